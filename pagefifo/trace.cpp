@@ -23,12 +23,6 @@ void writeFaultRow(Console& console, std::uint32_t position, const Frames& frame
     console.commit(row);
 }
 
-std::string_view piece(const RefString& refString, std::size_t index) {
-    const std::size_t start = index * RefString::pieceSize;
-    const std::size_t size = std::min(RefString::pieceSize, refString.size - start);
-    return {refString.pieces[index].get(), size};
-}
-
 }  // namespace
 
 void traceFaults(Console& console, std::string_view pages, std::uint32_t firstPosition,
@@ -54,19 +48,29 @@ Stored readPages(Console& console, std::int32_t count, RefString& refString) {
     return Stored::all;
 }
 
-void runPagefifo(Console& console) {
+bool readReferenceString(Console& console, RefString& refString) {
     // Fixed bytes, the blank before the colon and the missing line end included.
     console.write("please enter your number of input :");
     const console::Number count = console.readNumber(console::NotNumber::leaveRest);
-    if (count.status == Read::end) return;
+    if (count.status == Read::end) return false;
     console.write("Enter the values for the page :\n");
-    RefString refString;
     if (readPages(console, count.status == Read::value ? count.value : 0, refString) ==
         Stored::tooMany) {
         console.fail("not enough memory for the pages");
-        return;
+        return false;
     }
-    if (console.failed()) return;
+    return !console.failed();
+}
+
+std::string_view piece(const RefString& refString, std::size_t index) {
+    const std::size_t start = index * RefString::pieceSize;
+    const std::size_t size = std::min(RefString::pieceSize, refString.size - start);
+    return {refString.pieces[index].get(), size};
+}
+
+void runPagefifo(Console& console) {
+    RefString refString;
+    if (!readReferenceString(console, refString)) return;
     console.write("     page1    page2    page3\n");
     Frames frames = emptyFrames();
     for (std::size_t index = 0; index * RefString::pieceSize < refString.size; ++index) {

@@ -41,6 +41,13 @@ enum class Stored { all, tooMany };
 // memory for them runs out.
 Stored readPages(console::Console& console, std::int32_t count, RefString& refString);
 
+// The prompts and what they read: the count, then that many pages. False when nothing is to be
+// traced: the input ended before a count, or a read, a write or the memory failed.
+bool readReferenceString(console::Console& console, RefString& refString);
+
+// Piece `index` of the reference string, as many pages of it as were read.
+std::string_view piece(const RefString& refString, std::size_t index);
+
 // The whole pagefifo session: the count, the pages, the header and the fault rows.
 void runPagefifo(console::Console& console);
 

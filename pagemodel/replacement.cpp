@@ -435,4 +435,13 @@ void Tally::add(const PageId* pages, std::size_t count) {
 
 Totals Tally::totals() const { return counting_->totals; }
 
+std::string hitRatio(std::size_t hits, std::size_t references) {
+    if (references == 0) return "-";
+    const std::uint64_t hundredths =
+        (std::uint64_t{hits} * 20000 + references) / (2 * std::uint64_t{references});
+    const std::uint64_t fraction = hundredths % 100;
+    return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") +
+           std::to_string(fraction) + "%";
+}
+
 }  // namespace pagemodel

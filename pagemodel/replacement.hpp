@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,10 @@ struct Totals {
     std::size_t faults = 0;
     [[nodiscard]] std::size_t hits() const { return references - faults; }
 };
+
+// The hits as a percentage of the references with two decimals, rounded half up ("25.00%"); "-"
+// for none.
+std::string hitRatio(std::size_t hits, std::size_t references);
 
 // The totals of a whole replay, without keeping the steps.
 Totals totalsOf(Policy policy, std::size_t frames, const Problem& problem);

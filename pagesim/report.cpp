@@ -33,14 +33,6 @@ std::string counted(std::size_t count, std::string_view thing) {
 }
 
 // Hits as a percentage of the references with two decimals, rounded half up; "-" for none.
-std::string hitRatio(std::size_t hits, std::size_t references) {
-    if (references == 0) return "-";
-    const std::uint64_t hundredths =
-        (std::uint64_t{hits} * 20000 + references) / (2 * std::uint64_t{references});
-    const std::string fraction = decimal(hundredths % 100);
-    return decimal(hundredths / 100) + "." + (fraction.size() == 1 ? "0" : "") + fraction + "%";
-}
-
 // The columns a text takes on a terminal, where each UTF-8 character takes one: its bytes less
 // the continuation bytes.
 std::size_t columnsOf(std::string_view text) {
@@ -156,7 +148,7 @@ void traceForPerson(Console& console, Policy policy, const Options& options,
     if (quiz) return;
     console.write(std::string(pagemodel::titleOf(policy)) + ": " + counted(faults, "fault") + ", " +
                   counted(count - faults, "hit") + ", hit ratio " +
-                  hitRatio(count - faults, count) + "\n");
+                  pagemodel::hitRatio(count - faults, count) + "\n");
 }
 
 void traceAsCsv(Console& console, const Options& options, const References& references, bool quiz) {
@@ -244,7 +236,7 @@ void showTotals(Console& console, const Options& options, const std::vector<Outc
         const pagemodel::Totals& totals = outcome.totals;
         cells.push_back({std::string(pagemodel::titleOf(outcome.policy)), decimal(outcome.frames),
                          decimal(totals.references), decimal(totals.faults), decimal(totals.hits()),
-                         hitRatio(totals.hits(), totals.references)});
+                         pagemodel::hitRatio(totals.hits(), totals.references)});
     }
     writeTable(console, cells, Align::left);
 }

@@ -1,0 +1,45 @@
+// The explorer's entry points for the page: texts in as (bytes, length), JSON out as a
+// NUL-terminated text that stays until the next call.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "explorer.hpp"
+
+namespace {
+
+std::string answer;
+
+const char* keep(std::string text) {
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* explorer_policies() { return keep(explorer::policyList()); }
+
+EMSCRIPTEN_KEEPALIVE const char* explorer_explore(const char* references,
+                                                  std::size_t referencesSize, const char* frames,
+                                                  std::size_t framesSize, const char* policies,
+                                                  std::size_t policiesSize, const char* seed,
+                                                  std::size_t seedSize) {
+    return keep(explorer::explore({references, referencesSize}, {frames, framesSize},
+                                  {policies, policiesSize}, {seed, seedSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* explorer_generate(const char* count, std::size_t countSize,
+                                                   const char* maxPage, std::size_t maxPageSize,
+                                                   const char* seed, std::size_t seedSize) {
+    return keep(explorer::generate({count, countSize}, {maxPage, maxPageSize}, {seed, seedSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* explorer_pagefifo_references(const char* input,
+                                                              std::size_t inputSize) {
+    return keep(explorer::pagefifoReferences({input, inputSize}));
+}
+}

@@ -1,0 +1,316 @@
+#include "explorer.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "console.hpp"
+#include "pages.hpp"
+#include "replacement.hpp"
+#include "trace.hpp"
+
+namespace explorer {
+namespace {
+
+using pagemodel::PageId;
+using pagemodel::Policy;
+
+// A JSON text written front to back; the caller places the commas.
+class Json {
+public:
+    Json& raw(std::string_view text) {
+        text_.append(text);
+        return *this;
+    }
+    Json& number(std::uint64_t value) {
+        text_.append(std::to_string(value));
+        return *this;
+    }
+    Json& signedNumber(long long value) {
+        text_.append(std::to_string(value));
+        return *this;
+    }
+    // Any bytes: quotes, backslashes and control bytes escaped; the page decodes the rest as
+    // UTF-8, a bad sequence as U+FFFD.
+    Json& string(std::string_view text) {
+        text_.push_back('"');
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                text_.push_back('\\');
+                text_.push_back(c);
+            } else if (byte < 0x20) {
+                static constexpr char hex[] = "0123456789abcdef";
+                text_.append("\\u00");
+                text_.push_back(hex[byte >> 4U]);
+                text_.push_back(hex[byte & 0xFU]);
+            } else {
+                text_.push_back(c);
+            }
+        }
+        text_.push_back('"');
+        return *this;
+    }
+    Json& field(std::string_view name) {
+        if (!text_.empty() && text_.back() != '{') text_.push_back(',');
+        return string(name).raw(":");
+    }
+    template <typename Values, typename Write>
+    Json& array(const Values& values, Write write) {
+        text_.push_back('[');
+        bool first = true;
+        for (const auto& value : values) {
+            if (!first) text_.push_back(',');
+            first = false;
+            write(*this, value);
+        }
+        text_.push_back(']');
+        return *this;
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+std::string errorJson(std::string_view message) {
+    Json json;
+    json.raw("{").field("error").string(message).raw("}");
+    return json.take();
+}
+
+// A whole decimal number from `least` to `most`, nothing else around it.
+std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t least,
+                                         std::uint64_t most) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+constexpr auto anySeed = std::numeric_limits<std::uint64_t>::max();
+
+std::optional<std::vector<Policy>> policiesOf(std::string_view list) {
+    std::vector<Policy> chosen;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        if (name.empty()) continue;
+        const std::optional<Policy> policy = pagemodel::policyNamed(name);
+        if (!policy) return std::nullopt;
+        if (std::find(chosen.begin(), chosen.end(), *policy) == chosen.end())
+            chosen.push_back(*policy);
+    }
+    return chosen;
+}
+
+// At each position, the next position that references the same page, or noNextUse.
+pagemodel::PageIds nextUsesOf(const pagemodel::References& references) {
+    pagemodel::PageIds nextUses;
+    nextUses.append(references.pages.begin(), references.pages.size());
+    pagemodel::makeNextUses(nextUses, references.names.size());
+    return nextUses;
+}
+
+// One policy's replay, with what explains each victim.
+void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel::Problem& problem,
+                 const pagemodel::PageIds& nextUses) {
+    const pagemodel::PageIds& pages = problem.pages;
+    const std::size_t count = pages.size();
+    std::vector<std::size_t> slotOf(count);
+    std::vector<long long> victimOf(count, -1);
+    std::vector<std::size_t> whyOf(count, 0);
+    std::vector<long long> slotsAfter(count * frames, -1);
+    std::vector<std::size_t> loadedAt(frames, 0);                // step, from 1, per slot
+    std::vector<std::size_t> lastUse(problem.distinctPages, 0);  // position, per page
+    std::size_t faults = 0;
+
+    pagemodel::Simulation simulation(policy, frames, problem);
+    for (std::size_t p = 0; p < count; ++p) {
+        const pagemodel::Step<PageId> step = simulation.next();
+        slotOf[p] = step.slot;
+        if (!step.hit) ++faults;
+        if (step.replaced) {
+            victimOf[p] = step.victim;
+            if (policy == Policy::fifo) whyOf[p] = loadedAt[step.slot];
+            if (policy == Policy::lru) whyOf[p] = lastUse[step.victim] + 1;
+            if (policy == Policy::opt) {
+                const PageId next = nextUses[lastUse[step.victim]];
+                whyOf[p] = next == pagemodel::noNextUse ? 0 : next + 1;
+            }
+        }
+        if (!step.hit) loadedAt[step.slot] = p + 1;
+        lastUse[pages[p]] = p;
+        const std::vector<PageId>& slots = simulation.slots();
+        for (std::size_t f = 0; f < simulation.used(); ++f) slotsAfter[p * frames + f] = slots[f];
+    }
+
+    const auto writeNumber = [](Json& out, std::size_t value) { out.number(value); };
+    const auto writeSigned = [](Json& out, long long value) { out.signedNumber(value); };
+    json.raw("{").field("name").string(pagemodel::nameOf(policy));
+    json.field("title").string(pagemodel::titleOf(policy));
+    json.field("faults").number(faults).field("hits").number(count - faults);
+    json.field("ratio").string(pagemodel::hitRatio(count - faults, count));
+    json.field("slot").array(slotOf, writeNumber);
+    json.field("victim").array(victimOf, writeSigned);
+    json.field("why").array(whyOf, writeNumber);
+    json.field("slots").array(slotsAfter, writeSigned);
+    json.raw("}");
+}
+
+std::size_t chartFramesFor(std::size_t frames, std::size_t distinctPages) {
+    const std::size_t enough =
+        std::min(chartFramesCap, std::max(chartFramesAtLeast, distinctPages + 1));
+    return std::max(frames, enough);
+}
+
+}  // namespace
+
+std::string policyList() {
+    Json json;
+    json.array(pagemodel::policies, [](Json& out, const pagemodel::PolicyNames& names) {
+        out.raw("{").field("name").string(names.name).field("title").string(names.title).raw("}");
+    });
+    return json.take();
+}
+
+std::string explore(std::string_view referencesText, std::string_view framesText,
+                    std::string_view policiesText, std::string_view seedText) {
+    const std::optional<std::uint64_t> framesRead = wholeNumber(framesText, 1, maxFrames);
+    if (!framesRead)
+        return errorJson("Frames: a whole number from 1 to " + std::to_string(maxFrames) + ".");
+    const auto frames = static_cast<std::size_t>(*framesRead);
+    const std::optional<std::uint64_t> seed = wholeNumber(seedText, 0, anySeed);
+    if (!seed) return errorJson("Seed: a whole number from 0 to 18446744073709551615.");
+    const std::optional<std::vector<Policy>> chosen = policiesOf(policiesText);
+    if (!chosen) return errorJson("Policies: fifo, lru, opt, clock or random.");
+    if (chosen->empty()) return errorJson("Policies: choose at least one.");
+
+    pagemodel::References references;
+    pagemodel::WordCutter cutter;
+    bool tooMany = false;
+    const auto add = [&](std::string_view word) {
+        if (references.pages.size() == maxReferences) {
+            tooMany = true;
+            return;
+        }
+        references.add(word);
+    };
+    cutter.feed(referencesText, add);
+    cutter.finish(add);
+    if (tooMany) {
+        return errorJson("References: the explorer draws up to " + std::to_string(maxReferences) +
+                         " of them; pagesim takes any number.");
+    }
+
+    const std::size_t distinct = references.names.size();
+    const pagemodel::Problem problem{references.pages, distinct, *seed};
+    const pagemodel::PageIds nextUses = nextUsesOf(references);
+    std::vector<std::size_t> pageNames(distinct);
+    for (std::size_t page = 0; page < distinct; ++page) pageNames[page] = page;
+
+    Json json;
+    json.raw("{").field("pages").array(pageNames, [&](Json& out, std::size_t page) {
+        out.string(references.names.name(static_cast<PageId>(page)));
+    });
+    json.field("references").array(references.pages, [](Json& out, PageId page) {
+        out.number(page);
+    });
+    json.field("frames").number(frames);
+    json.field("policies").array(*chosen, [&](Json& out, Policy policy) {
+        writeReplay(out, policy, frames, problem, nextUses);
+    });
+    std::vector<std::size_t> chartFrames(chartFramesFor(frames, distinct));
+    for (std::size_t k = 0; k < chartFrames.size(); ++k) chartFrames[k] = k + 1;
+    json.field("chart").raw("{").field("frames").array(
+        chartFrames, [](Json& out, std::size_t k) { out.number(k); });
+    json.field("faults").array(*chosen, [&](Json& out, Policy policy) {
+        out.array(chartFrames, [&](Json& row, std::size_t k) {
+            row.number(pagemodel::totalsOf(policy, k, problem).faults);
+        });
+    });
+    json.raw("}}");
+    return json.take();
+}
+
+std::string generate(std::string_view countText, std::string_view maxPageText,
+                     std::string_view seedText) {
+    const std::optional<std::uint64_t> count = wholeNumber(countText, 1, maxReferences);
+    if (!count) {
+        return errorJson("Count: a whole number from 1 to " + std::to_string(maxReferences) + ".");
+    }
+    const std::optional<std::uint64_t> maxPage = wholeNumber(maxPageText, 1, maxGeneratedPages);
+    if (!maxPage) {
+        return errorJson("Pages: a whole number from 1 to " + std::to_string(maxGeneratedPages) +
+                         ".");
+    }
+    const std::optional<std::uint64_t> seed = wholeNumber(seedText, 0, anySeed);
+    if (!seed) return errorJson("Seed: a whole number from 0 to 18446744073709551615.");
+    std::string text;
+    pagemodel::drawReferences(static_cast<std::size_t>(*count),
+                              static_cast<std::uint32_t>(*maxPage), *seed,
+                              [&](std::string_view word) {
+                                  if (!text.empty()) text.push_back(',');
+                                  text.append(word);
+                              });
+    Json json;
+    json.raw("{").field("references").string(text).raw("}");
+    return json.take();
+}
+
+namespace {
+
+// The input as one piece, then its end.
+class TextInput : public console::ByteInput {
+public:
+    explicit TextInput(std::string_view text) : text_(text) {}
+    console::Transfer read(char* into, std::size_t size) override {
+        const std::size_t count = std::min(size, text_.size());
+        std::copy(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(count), into);
+        text_.remove_prefix(count);
+        return {count, 0};
+    }
+    int waitUntilReadable() override { return 0; }
+
+private:
+    std::string_view text_;
+};
+
+// Prompts go nowhere.
+class NoOutput : public console::ByteOutput {
+public:
+    console::Transfer write(const char* /*from*/, std::size_t size) override { return {size, 0}; }
+    int waitUntilWritable() override { return 0; }
+};
+
+bool standsAlone(char page) { return page > ' ' && page <= '~' && page != ','; }
+
+}  // namespace
+
+std::string pagefifoReferences(std::string_view input) {
+    TextInput in(input);
+    NoOutput out;
+    console::Console console(in, out, console::Destination::pipe);
+    pagefifo::RefString refString;
+    std::string text;
+    if (pagefifo::readReferenceString(console, refString) && refString.size <= maxReferences) {
+        const std::string_view pages = pagefifo::piece(refString, 0);
+        if (std::all_of(pages.begin(), pages.end(), standsAlone)) {
+            for (const char page : pages) {
+                if (!text.empty()) text.push_back(',');
+                text.push_back(page);
+            }
+        }
+    }
+    Json json;
+    json.raw("{").field("references").string(text).raw("}");
+    return json.take();
+}
+
+}  // namespace explorer
