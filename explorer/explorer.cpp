@@ -123,6 +123,7 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
                  const pagemodel::PageIds& nextUses) {
     const pagemodel::PageIds& pages = problem.pages;
     const std::size_t count = pages.size();
+    std::vector<std::size_t> hitOf(count);
     std::vector<std::size_t> slotOf(count);
     std::vector<long long> victimOf(count, -1);
     std::vector<std::size_t> whyOf(count, 0);
@@ -134,6 +135,7 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
     pagemodel::Simulation simulation(policy, frames, problem);
     for (std::size_t p = 0; p < count; ++p) {
         const pagemodel::Step<PageId> step = simulation.next();
+        hitOf[p] = step.hit ? 1 : 0;
         slotOf[p] = step.slot;
         if (!step.hit) ++faults;
         if (step.replaced) {
@@ -157,6 +159,7 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
     json.field("title").string(pagemodel::titleOf(policy));
     json.field("faults").number(faults).field("hits").number(count - faults);
     json.field("ratio").string(pagemodel::hitRatio(count - faults, count));
+    json.field("hit").array(hitOf, writeNumber);
     json.field("slot").array(slotOf, writeNumber);
     json.field("victim").array(victimOf, writeSigned);
     json.field("why").array(whyOf, writeNumber);

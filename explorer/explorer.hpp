@@ -26,6 +26,7 @@ std::string policyList();
 // each policy of the comma list `policies`, Random drawing from `seed`:
 //   {"pages":[names],"references":[page number of each reference],"frames":K,
 //    "policies":[{"name","title","faults","hits","ratio",
+//                 "hit":[1 where a step hits, 0 where it faults],
 //                 "slot":[the slot of each step, from 0],
 //                 "victim":[the page replaced at each step, or -1],
 //                 "why":[at each replacing step, the step (from 1) that explains the victim:

@@ -26,7 +26,7 @@ TEST(Explore, OneReplayWhole) {
     EXPECT_EQ(explorer::explore("1 2,1 3 2", "2", "fifo", "0"),
               R"({"pages":["1","2","3"],"references":[0,1,0,2,1],"frames":2,)"
               R"("policies":[{"name":"fifo","title":"FIFO","faults":3,"hits":2,"ratio":"40.00%",)"
-              R"("slot":[0,1,0,0,1],"victim":[-1,-1,-1,0,-1],"why":[0,0,0,1,0],)"
+              R"("hit":[0,0,1,0,1],"slot":[0,1,0,0,1],"victim":[-1,-1,-1,0,-1],"why":[0,0,0,1,0],)"
               R"("slots":[0,-1,0,1,0,1,2,1,2,1]}],)"
               R"("chart":{"frames":[1,2,3,4,5,6,7],"faults":[[5,3,3,3,3,3,3]]}})");
 }

@@ -6,12 +6,16 @@ const globals = require("globals");
 module.exports = [
     js.configs.recommended,
     {
-        files: ["terminal.js"],
+        // Each of the page's modules is a script that adds to one namespace, and to module.exports
+        // where there is one (under node, for its tests).
+        files: ["page/*.js"],
         languageOptions: {
             sourceType: "script",
             globals: {
                 ...globals.browser,
                 Terminal: "readonly",
+                FitAddon: "readonly",
+                module: "readonly",
             },
         },
     },

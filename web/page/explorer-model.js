@@ -1,0 +1,46 @@
+// The page replacement model, compiled to WebAssembly (osdemos_explorer(), inlined before this
+// script): every number the explorer shows comes from it. Texts go in as bytes, JSON comes out.
+(function (exports) {
+    "use strict";
+
+    const encoder = new TextEncoder();
+    const decoder = new TextDecoder();
+
+    // Resolves to the model's calls once its module has started.
+    async function loadExplorerModel(makeModule = globalThis.osdemos_explorer) {
+        const wasm = await makeModule({ print: () => {}, printErr: (text) => console.warn(text) });
+
+        // Calls `entry` with each text as (bytes, length) and reads the JSON it answers.
+        function call(entry, ...texts) {
+            const held = texts.map((text) => {
+                const bytes = typeof text === "string" ? encoder.encode(text) : text;
+                const at = wasm._malloc(bytes.length + 1);
+                wasm.HEAPU8.set(bytes, at);
+                return [at, bytes.length];
+            });
+            try {
+                const at = entry(...held.flat());
+                const end = wasm.HEAPU8.indexOf(0, at);
+                return JSON.parse(decoder.decode(wasm.HEAPU8.subarray(at, end)));
+            } finally {
+                for (const [at] of held) wasm._free(at);
+            }
+        }
+
+        return {
+            // [{name, title}] in the model's order.
+            policies: () => call(wasm._explorer_policies),
+            // The replay and the chart (explorer.hpp says what is in them), or {error}.
+            explore: ({ refs, frames, policies, seed }) =>
+                call(wasm._explorer_explore, refs, String(frames), policies.join(","), seed),
+            // {references} drawn as pagesim draws them, or {error}.
+            generate: (count, pages, seed) =>
+                call(wasm._explorer_generate, String(count), String(pages), String(seed)),
+            // The references pagefifo traced from this input, separated by commas, or "".
+            pagefifoReferences: (input) =>
+                call(wasm._explorer_pagefifo_references, input).references,
+        };
+    }
+
+    exports.loadExplorerModel = loadExplorerModel;
+})(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

@@ -1,0 +1,363 @@
+// The explorer: a problem (references, frames, policies, seed) replayed by the model, drawn as a
+// grid per policy that is stepped through, a round of predict-then-check, and the chart of faults
+// against frames. It draws what the page's state says and tells the page what the person changed.
+(function (exports) {
+    "use strict";
+
+    const { drawChart, legendMarker } = globalThis.osdemos;
+    const symbols = { hit: "\u2713", fault: "\u2717" };
+
+    function escaped(text) {
+        return String(text).replace(
+            /[&<>"]/g,
+            (c) => `&${{ "&": "amp", "<": "lt", ">": "gt", '"': "quot" }[c]};`,
+        );
+    }
+
+    function counted(count, thing) {
+        return `${count} ${thing}${count === 1 ? "" : "s"}`;
+    }
+
+    // root: the explorer's section; model: the model's calls; change(patch): the person changed
+    // the state of the explorer (refs, frames, policies, seed, step) or the score.
+    function createExplorer(root, model, change) {
+        const $ = (id) => root.querySelector(`#${id}`);
+        const refsBox = $("refs");
+        const framesBox = $("frames");
+        const seedBox = $("seed");
+        const policyBoxes = $("policies");
+        const predictPolicy = $("predict-policy");
+        const stepStyle = document.createElement("style");
+        document.head.appendChild(stepStyle);
+
+        const policies = model.policies();
+        for (const { name, title } of policies) {
+            const label = document.createElement("label");
+            label.innerHTML = `<input type="checkbox" name="policy" value="${name}"> ${escaped(title)}`;
+            policyBoxes.appendChild(label);
+        }
+
+        // What is drawn now: the problem it was drawn for, and the model's replay of it.
+        let drawnFor = null;
+        let replay = null;
+        let state = null;
+        let score = null;
+
+        // Controls -> the page.
+        let typing = null;
+        refsBox.addEventListener("input", () => {
+            clearTimeout(typing);
+            typing = setTimeout(() => change({ refs: refsBox.value, step: null }), 150);
+        });
+        framesBox.addEventListener("input", () => change({ frames: framesBox.value, step: null }));
+        seedBox.addEventListener("input", () => change({ seed: seedBox.value.trim(), step: null }));
+        policyBoxes.addEventListener("change", () => {
+            const chosen = Array.from(
+                policyBoxes.querySelectorAll("input:checked"),
+                (box) => box.value,
+            );
+            change({ policies: chosen, step: null });
+        });
+        for (const preset of root.querySelectorAll("[data-refs]")) {
+            preset.addEventListener("click", () =>
+                change({ refs: preset.dataset.refs, step: null }),
+            );
+        }
+        $("generate").addEventListener("click", () => {
+            const drawn = model.generate($("count").value, $("pages").value, seedBox.value.trim());
+            if (drawn.error) {
+                $("problem-error").textContent = drawn.error;
+                return;
+            }
+            change({ refs: drawn.references, step: null });
+        });
+        $("to-start").addEventListener("click", () => goTo(0));
+        $("back").addEventListener("click", () => goTo(position() - 1));
+        $("forward").addEventListener("click", () => goTo(position() + 1));
+        $("to-end").addEventListener("click", () => goTo(null));
+        root.addEventListener("keydown", (event) => {
+            if (
+                event.target.closest("input, textarea, select") ||
+                event.altKey ||
+                event.ctrlKey ||
+                event.metaKey
+            )
+                return;
+            const to = {
+                ArrowLeft: position() - 1,
+                ArrowRight: position() + 1,
+                Home: 0,
+                End: null,
+            }[event.key];
+            if (to === undefined) return;
+            event.preventDefault();
+            goTo(to);
+        });
+        predictPolicy.addEventListener("change", () => drawQuestion());
+
+        function count() {
+            return replay && !replay.error ? replay.references.length : 0;
+        }
+
+        // The step shown: 0 before the first reference, count() after the last.
+        function position() {
+            return state.step === null ? count() : Math.min(state.step, count());
+        }
+
+        function goTo(step) {
+            if (!replay || replay.error) return;
+            if (step !== null && (step < 0 || step > count())) return;
+            change({ step: step === count() ? null : step });
+        }
+
+        // Page state -> what is drawn.
+        function show(explore, currentScore) {
+            state = explore;
+            score = currentScore;
+            fillControls();
+            const problem = JSON.stringify([
+                explore.refs,
+                explore.frames,
+                explore.policies,
+                explore.seed,
+            ]);
+            if (problem !== drawnFor) {
+                drawnFor = problem;
+                replay = model.explore(explore);
+                drawProblem();
+            }
+            drawStep();
+        }
+
+        function fillControls() {
+            if (document.activeElement !== refsBox && refsBox.value !== state.refs)
+                refsBox.value = state.refs;
+            if (document.activeElement !== framesBox && framesBox.value !== state.frames)
+                framesBox.value = state.frames;
+            if (document.activeElement !== seedBox && seedBox.value !== state.seed)
+                seedBox.value = state.seed;
+            for (const box of policyBoxes.querySelectorAll("input"))
+                box.checked = state.policies.includes(box.value);
+        }
+
+        function drawProblem() {
+            const failed = Boolean(replay.error);
+            $("problem-error").textContent = failed ? replay.error : "";
+            for (const id of ["stepper", "grids", "predict"]) $(id).hidden = failed;
+            root.querySelector(".chart").hidden = failed;
+            if (failed) return;
+            $("grids").innerHTML = replay.policies.map(gridOf).join("");
+            const chosen = predictPolicy.value;
+            predictPolicy.innerHTML = replay.policies
+                .map((p) => `<option value="${p.name}">${escaped(p.title)}</option>`)
+                .join("");
+            if (replay.policies.some((p) => p.name === chosen)) predictPolicy.value = chosen;
+            drawChartSection();
+        }
+
+        function pageName(page) {
+            return page < 0 ? "" : replay.pages[page];
+        }
+
+        // A table with a column per reference and a row per frame, and rows for the result and
+        // the victim; every cell is there from the start, and the columns after the step shown
+        // are hidden by a style rule (drawStep).
+        function gridOf(policy, index) {
+            const n = count();
+            const k = replay.frames;
+            const cells = (make) => {
+                let html = "";
+                for (let s = 0; s < n; ++s) html += make(s);
+                return html;
+            };
+            let html = `<section class="policy" aria-labelledby="policy-${index}">`;
+            html += `<h3 id="policy-${index}">${escaped(policy.title)}</h3>`;
+            html += `<p class="totals">${escaped(policy.title)}: ${counted(policy.faults, "fault")}, ${counted(policy.hits, "hit")}, hit ratio ${policy.ratio}<span class="so-far"></span></p>`;
+            html += `<div class="grid-scroll" tabindex="0" role="region" aria-label="${escaped(policy.title)} grid">`;
+            html += `<table class="grid"><thead><tr><th scope="row">Step</th>${cells((s) => `<th scope="col">${s + 1}</th>`)}</tr>`;
+            html += `<tr class="pages"><th scope="row">Page</th>${cells((s) => `<td>${escaped(pageName(replay.references[s]))}</td>`)}</tr></thead><tbody>`;
+            for (let f = 0; f < k; ++f) {
+                html += `<tr><th scope="row">Frame ${f + 1}</th>`;
+                html += cells((s) => {
+                    const page = policy.slots[s * k + f];
+                    const cameIn = !policy.hit[s] && policy.slot[s] === f;
+                    return `<td${cameIn ? ' class="in"' : ""}>${escaped(pageName(page))}</td>`;
+                });
+                html += "</tr>";
+            }
+            html += `<tr class="result"><th scope="row">Result</th>${cells((s) =>
+                policy.hit[s]
+                    ? `<td class="hit"><span aria-hidden="true">${symbols.hit}</span><span class="sr-only">hit</span></td>`
+                    : `<td class="fault"><span aria-hidden="true">${symbols.fault}</span><span class="sr-only">fault</span></td>`,
+            )}</tr>`;
+            html += `<tr class="victim"><th scope="row">Victim</th>${cells((s) => `<td>${escaped(pageName(policy.victim[s]))}</td>`)}</tr>`;
+            html += "</tbody></table></div></section>";
+            return html;
+        }
+
+        function drawStep() {
+            if (!replay || replay.error) return;
+            const n = count();
+            const step = position();
+            // Columns are the row header and then one per reference: column step + 1 is the step.
+            let rules = `#grids tbody td:nth-child(n+${step + 2}) { visibility: hidden; }`;
+            if (step > 0) {
+                rules += `#grids tr > :nth-child(${step + 1}) { background: var(--now); }`;
+                rules += `#grids thead th:nth-child(${step + 1}) { outline: 2px solid var(--accent); outline-offset: -2px; }`;
+            }
+            stepStyle.textContent = rules;
+            $("position").textContent =
+                step === 0 ? `Start, ${counted(n, "reference")}` : `Step ${step} of ${n}`;
+            $("to-start").disabled = $("back").disabled = step === 0;
+            $("forward").disabled = $("to-end").disabled = step === n;
+            for (const [p, section] of Array.from($("grids").children).entries()) {
+                const policy = replay.policies[p];
+                const faults = policy.hit.slice(0, step).filter((hit) => !hit).length;
+                section.querySelector(".so-far").textContent =
+                    step === n
+                        ? ""
+                        : `; after step ${step}: ${counted(faults, "fault")}, ${counted(step - faults, "hit")}`;
+                const column = section.querySelector(
+                    `thead th:nth-child(${Math.max(step, 1) + 1})`,
+                );
+                if (column) scrollIntoColumn(section.querySelector(".grid-scroll"), column);
+            }
+            $("step-said").textContent = saidOf(step);
+            drawQuestion();
+        }
+
+        function scrollIntoColumn(scroller, cell) {
+            const left = cell.offsetLeft - scroller.clientWidth / 2;
+            scroller.scrollLeft = Math.max(0, left);
+        }
+
+        // What a screen reader announces at a step: the page and what each policy did.
+        function saidOf(step) {
+            if (step === 0)
+                return `Start: none of the ${counted(count(), "reference")} replayed yet.`;
+            const s = step - 1;
+            const page = pageName(replay.references[s]);
+            const done = replay.policies.map((policy) => {
+                if (policy.hit[s]) return `${policy.title} hit`;
+                const into = `frame ${policy.slot[s] + 1}`;
+                if (policy.victim[s] < 0) return `${policy.title} fault into free ${into}`;
+                return `${policy.title} fault, ${pageName(policy.victim[s])} replaced in ${into}`;
+            });
+            return `Step ${step} of ${count()}, page ${page}: ${done.join("; ")}.`;
+        }
+
+        // Predict, then check, for the policy chosen: the next reference, and the answers to pick.
+        function predicted() {
+            return (
+                replay.policies.find((p) => p.name === predictPolicy.value) || replay.policies[0]
+            );
+        }
+
+        function drawQuestion() {
+            const step = position();
+            const answers = $("answers");
+            answers.replaceChildren();
+            $("score").textContent = `Score: ${score.right} right of ${score.asked}.`;
+            if (step === count()) {
+                $("question").textContent =
+                    count() === 0
+                        ? "Type some references first."
+                        : "Every reference has been replayed. Go to the start to predict again.";
+                return;
+            }
+            const policy = predicted();
+            const k = replay.frames;
+            const page = pageName(replay.references[step]);
+            $("question").textContent =
+                `Step ${step + 1}: page ${page} comes next. What does ${policy.title} do?`;
+            const loaded = [];
+            for (let f = 0; f < k; ++f) {
+                const inSlot = step === 0 ? -1 : policy.slots[(step - 1) * k + f];
+                if (inSlot >= 0) loaded.push(inSlot);
+            }
+            const choices = [{ label: "Hit", answer: "hit" }];
+            if (loaded.length < k)
+                choices.push({ label: "Fault: into a free frame", answer: "free" });
+            else
+                for (const inSlot of loaded)
+                    choices.push({ label: `Fault: ${pageName(inSlot)} goes`, answer: inSlot });
+            for (const choice of choices) {
+                const button = document.createElement("button");
+                button.type = "button";
+                button.textContent = choice.label;
+                button.addEventListener("click", () => check(policy, step, choice.answer));
+                answers.appendChild(button);
+            }
+        }
+
+        function check(policy, step, answer) {
+            const hit = policy.hit[step] === 1;
+            const victim = policy.victim[step];
+            const truth = hit ? "hit" : victim < 0 ? "free" : victim;
+            const right = answer === truth;
+            $("verdict").textContent = `${right ? "Right" : "Not quite"}: ${why(policy, step)}`;
+            change({
+                score: { right: score.right + (right ? 1 : 0), asked: score.asked + 1 },
+                step: step + 1 === count() ? null : step + 1,
+            });
+        }
+
+        // Why the model did what it did at a step, in words.
+        function why(policy, step) {
+            const page = pageName(replay.references[step]);
+            const frame = `frame ${policy.slot[step] + 1}`;
+            if (policy.hit[step]) return `${page} is in ${frame}, so it is a hit.`;
+            const victim = policy.victim[step];
+            if (victim < 0)
+                return `${page} is in no frame, and ${frame} is free, so it comes in there.`;
+            const gone = pageName(victim);
+            const because = policy.why[step];
+            const reason = {
+                fifo: `${gone} has been in memory longest (loaded at step ${because})`,
+                lru: `${gone} was used least recently (last at step ${because})`,
+                opt:
+                    because === 0
+                        ? `${gone} is not used again`
+                        : `${gone} is used again farthest ahead (at step ${because})`,
+                clock: `the hand clears the use bits it passes and stops at ${gone}, whose bit is clear`,
+                random: `${frame} was drawn at random`,
+            }[policy.name];
+            return `${page} is in no frame, and every frame is taken: ${policy.title} replaces ${gone} in ${frame}, because ${reason}.`;
+        }
+
+        function drawChartSection() {
+            const titles = replay.policies.map((p) => p.title);
+            const chart = replay.chart;
+            drawChart($("chart"), chart, titles);
+            const legend = $("legend");
+            legend.replaceChildren();
+            titles.forEach((title, p) => {
+                const entry = document.createElement("span");
+                entry.append(legendMarker(p), ` ${title}`);
+                legend.appendChild(entry);
+            });
+            const rises = [];
+            let html = `<caption id="chart-table-caption">Faults by number of frames</caption><thead><tr><th scope="col">Frames</th>${titles.map((t) => `<th scope="col">${escaped(t)}</th>`).join("")}</tr></thead><tbody>`;
+            chart.frames.forEach((k, i) => {
+                html += `<tr><th scope="row">${k}</th>`;
+                chart.faults.forEach((row, p) => {
+                    const rise = i > 0 && row[i] > row[i - 1];
+                    if (rise)
+                        rises.push(
+                            `${titles[p]} faults more with ${k} frames (${row[i]}) than with ${chart.frames[i - 1]} (${row[i - 1]}): Belady's anomaly.`,
+                        );
+                    html += rise
+                        ? `<td class="rise">${row[i]} &#x2191;</td>`
+                        : `<td>${row[i]}</td>`;
+                });
+                html += "</tr>";
+            });
+            $("chart-table").innerHTML = `${html}</tbody>`;
+            $("anomalies").textContent = rises.join(" ");
+        }
+
+        return { show };
+    }
+
+    exports.createExplorer = createExplorer;
+})(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

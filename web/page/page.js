@@ -1,0 +1,148 @@
+// The page's state, in one place: what is chosen (a program in the terminal, or the explorer), the
+// explorer's problem and step, and the score of predict-then-check. The fragment of the address
+// mirrors it, so that a link opens the same state; every change goes through update().
+(function () {
+    "use strict";
+
+    const { createTerminal, createExplorer, loadExplorerModel, parseFragment, formatFragment } =
+        globalThis.osdemos;
+
+    const choices = Array.from(document.querySelectorAll('input[name="program"]'));
+    const views = choices.map((choice) => choice.value);
+    const statusLine = document.getElementById("status");
+    const again = document.getElementById("again");
+    const toExplorer = document.getElementById("to-explorer");
+    const consoleView = document.getElementById("console");
+    const explorerView = document.getElementById("explorer");
+
+    const fromFragment = parseFragment(location.hash);
+    const state = {
+        view: views.includes(fromFragment.view) ? fromFragment.view : views[0],
+        explore: fromFragment.explore,
+        score: { right: 0, asked: 0 },
+    };
+
+    const modelLoaded = loadExplorerModel();
+    let explorer = null;
+
+    const terminal = createTerminal(document.getElementById("terminal"), {
+        running: (name) => {
+            statusLine.textContent = `${name} is running.`;
+            again.hidden = true;
+            toExplorer.hidden = true;
+        },
+        ended: (session, status) => {
+            let text = `${session.name} ended.`;
+            if (status === null) text = `${session.name} was stopped with Ctrl+C.`;
+            else if (status !== 0) text = `${session.name} ended with exit status ${status}.`;
+            statusLine.textContent = text;
+            offerStart(session.name);
+            if (session.name === "pagefifo" && status === 0) offerExplorer(session.input());
+        },
+        failed: (name, error) => {
+            statusLine.textContent = `${name} could not start: ${error && error.message ? error.message : error}.`;
+            offerStart(name);
+        },
+    });
+
+    function offerStart(name) {
+        again.textContent = `Start ${name} again`;
+        again.dataset.program = name;
+        again.hidden = false;
+    }
+
+    // The references a pagefifo session traced, as the explorer's problem: FIFO over three frames.
+    async function offerExplorer(input) {
+        if (input === null) return;
+        const refs = (await modelLoaded).pagefifoReferences(input);
+        if (refs === "") return;
+        toExplorer.href = formatFragment("explore", {
+            refs,
+            frames: "3",
+            policies: ["fifo"],
+            seed: "0",
+            step: null,
+        });
+        toExplorer.hidden = false;
+    }
+
+    function update(change) {
+        if (change.explore) {
+            const problemChanged = ["refs", "frames", "policies", "seed"].some(
+                (key) => key in change.explore,
+            );
+            Object.assign(state.explore, change.explore);
+            if (problemChanged) state.score = { right: 0, asked: 0 };
+        }
+        if (change.score) state.score = change.score;
+        if (change.view) state.view = change.view;
+        history.replaceState(null, "", formatFragment(state.view, state.explore));
+        draw();
+    }
+
+    // A program that is running with something typed is not stopped without asking: choosing
+    // another one offers to start it instead.
+    function drawConsole() {
+        const session = terminal.current();
+        const name = state.view;
+        if (session && session.name === name) {
+            if (session.running) {
+                statusLine.textContent = `${name} is running.`;
+                again.hidden = true;
+            }
+            return;
+        }
+        if (!session || !session.running || !session.touched) {
+            terminal.start(name);
+            return;
+        }
+        statusLine.textContent = `${session.name} is still running; starting ${name} stops it.`;
+        offerStart(name);
+        again.textContent = `Stop ${session.name}, start ${name}`;
+    }
+
+    function draw() {
+        for (const choice of choices) choice.checked = choice.value === state.view;
+        const exploring = state.view === "explore";
+        consoleView.hidden = exploring;
+        explorerView.hidden = !exploring;
+        if (!exploring) {
+            terminal.fitColumns();
+            drawConsole();
+            return;
+        }
+        if (explorer) explorer.show(state.explore, state.score);
+    }
+
+    document
+        .getElementById("choice")
+        .addEventListener("change", (event) => update({ view: event.target.value }));
+    again.addEventListener("click", () => {
+        state.view = again.dataset.program;
+        terminal.start(state.view);
+        draw();
+        terminal.focus();
+    });
+    window.addEventListener("hashchange", () => {
+        const wanted = parseFragment(location.hash);
+        update({
+            view: views.includes(wanted.view) ? wanted.view : state.view,
+            explore: wanted.explore,
+        });
+    });
+
+    // The runtime ends a program by throwing its exit status up through the program's stack, which
+    // reaches the page as an unhandled rejection: that is the normal way out, not an error.
+    window.addEventListener("unhandledrejection", (event) => {
+        if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
+    });
+
+    modelLoaded.then((model) => {
+        explorer = createExplorer(explorerView, model, (change) => {
+            const { score, ...explore } = change;
+            update(score ? { score, explore } : { explore });
+        });
+        draw();
+    });
+    update({});
+})();

@@ -1,0 +1,370 @@
+// The explorer and the page around it as a person uses them, in headless Chromium: osdemos.html
+// opened from disk with a fragment, the controls used by mouse and keyboard, the numbers read as
+// they are shown, and every view checked by axe-core and at a phone's width.
+//
+//   OSDEMOS_PAGE=build/web/osdemos.html NODE_PATH=build/web/web/npm/node_modules \
+//       node --test web/test/explorer.test.js        (cmake --workflow --preset web runs it)
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("node:fs");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
+const { launchChromium } = require("../chromium.js");
+
+const pageUrl = pathToFileURL(path.resolve(process.env.OSDEMOS_PAGE)).href;
+const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+const belady = "1,2,3,4,1,2,5,1,2,3,4,5";
+const textbook = "7,0,1,2,0,3,0,4,2,3,0,3,2,1,2,0,1,7,0,1";
+
+let browser;
+test.before(async () => {
+    browser = await launchChromium();
+});
+test.after(async () => {
+    await browser.close();
+});
+
+async function open(fragment, viewport = { width: 1280, height: 900 }) {
+    const page = await browser.newPage({ viewport });
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(error.message));
+    page.on("console", (message) => {
+        if (message.type() === "error") problems.push(message.text());
+    });
+    page.problems = problems;
+    await page.goto(pageUrl + fragment);
+    if (fragment.startsWith("#explore")) await page.waitForSelector("#grids .policy");
+    return page;
+}
+
+// Every test ends here: nothing went wrong on the page on the way.
+async function close(page) {
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+}
+
+const totals = (page) =>
+    page.$$eval("#grids .totals", (lines) => lines.map((line) => line.textContent));
+const fragment = (page) => page.evaluate(() => decodeURIComponent(location.hash));
+const text = (page, selector) => page.$eval(selector, (element) => element.textContent.trim());
+
+test("the textbook figures, from links", async () => {
+    const cases = [
+        [`refs=${belady}&frames=3&policies=fifo`, ["FIFO: 9 faults, 3 hits, hit ratio 25.00%"]],
+        [`refs=${belady}&frames=4&policies=fifo`, ["FIFO: 10 faults, 2 hits, hit ratio 16.67%"]],
+        [
+            `refs=${textbook}&frames=3&policies=fifo,lru,opt`,
+            [
+                "FIFO: 15 faults, 5 hits, hit ratio 25.00%",
+                "LRU: 12 faults, 8 hits, hit ratio 40.00%",
+                "OPT: 9 faults, 11 hits, hit ratio 55.00%",
+            ],
+        ],
+        // Clock: a use bit per frame, the hand clearing them as it passes.
+        [`refs=${belady}&frames=3&policies=clock`, ["Clock: 9 faults, 3 hits, hit ratio 25.00%"]],
+        [`refs=${belady}&frames=4&policies=clock`, ["Clock: 10 faults, 2 hits, hit ratio 16.67%"]],
+    ];
+    const page = await open("#explore");
+    for (const [query, expected] of cases) {
+        await page.goto(`${pageUrl}#explore?${query}`);
+        await page.waitForSelector("#grids .policy");
+        assert.deepStrictEqual(await totals(page), expected, query);
+    }
+    await close(page);
+});
+
+test("a grid shows each frame, each fault and hit by a symbol, and each victim", async () => {
+    const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo`);
+    const rows = await page.$$eval("#grids .grid tr", (trs) =>
+        trs.map((tr) => Array.from(tr.children, (cell) => cell.textContent).join("|")),
+    );
+    assert.deepStrictEqual(rows, [
+        "Step|1|2|3|4|5|6|7|8|9|10|11|12",
+        "Page|1|2|3|4|1|2|5|1|2|3|4|5",
+        "Frame 1|1|1|1|4|4|4|5|5|5|5|5|5",
+        "Frame 2||2|2|2|1|1|1|1|1|3|3|3",
+        "Frame 3|||3|3|3|2|2|2|2|2|4|4",
+        "Result|✗fault|✗fault|✗fault|✗fault|✗fault|✗fault|✗fault|✓hit|✓hit|✗fault|✗fault|✓hit",
+        "Victim||||1|2|3|4|||1|2|",
+    ]);
+    // The page that came in at each fault is marked by more than colour: a frame around it.
+    const marked = await page.$$eval("#grids td.in", (cells) => cells.length);
+    assert.strictEqual(marked, 9);
+    await close(page);
+});
+
+test("Frames changes the numbers and the fragment", async () => {
+    const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,lru`);
+    await page.fill("#frames", "4");
+    await page.waitForFunction(() =>
+        document.querySelector("#grids .totals").textContent.includes("10 faults"),
+    );
+    assert.deepStrictEqual(await totals(page), [
+        "FIFO: 10 faults, 2 hits, hit ratio 16.67%",
+        "LRU: 8 faults, 4 hits, hit ratio 33.33%",
+    ]);
+    assert.strictEqual(
+        await fragment(page),
+        `#explore?refs=${belady}&frames=4&policies=fifo,lru&seed=0`,
+    );
+    assert.strictEqual(
+        await page.$$eval("#grids .policy:first-child tbody tr", (r) => r.length),
+        6,
+    );
+
+    // A policy added, and what cannot be drawn said in words.
+    await page.check('#policies input[value="opt"]');
+    await page.waitForFunction(() => document.querySelectorAll("#grids .policy").length === 3);
+    assert.match(await fragment(page), /policies=fifo,lru,opt&/);
+    await page.fill("#frames", "40");
+    assert.strictEqual(await text(page, "#problem-error"), "Frames: a whole number from 1 to 32.");
+    assert.ok(await page.isHidden("#grids"));
+    await page.fill("#frames", "3");
+    assert.strictEqual(await text(page, "#problem-error"), "");
+
+    // References typed, a preset, and references generated from a seed as pagesim draws them.
+    await page.fill("#refs", "a b a c");
+    await page.waitForFunction(() => location.hash.includes("refs=a%20b%20a%20c"));
+    assert.strictEqual((await totals(page))[0], "FIFO: 3 faults, 1 hit, hit ratio 25.00%");
+    await page.click("text=The textbook string");
+    await page.waitForFunction(() => location.hash.includes("refs=7,0,1,2"));
+    await page.fill("#count", "12");
+    await page.fill("#seed", "7");
+    await page.click("#generate");
+    await page.waitForFunction(() => location.hash.includes("seed=7"));
+    assert.strictEqual(await page.inputValue("#refs"), "7,4,6,3,4,5,8,2,5,5,3,6");
+    await close(page);
+});
+
+test("stepping by keyboard reveals a column at a time and says what happened", async () => {
+    const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,lru`);
+    await page.focus("#grids .grid-scroll");
+    await page.keyboard.press("Home");
+    assert.strictEqual(await text(page, "#position"), "Start, 12 references");
+    assert.match(await fragment(page), /&step=0$/);
+    for (let i = 0; i < 4; ++i) await page.keyboard.press("ArrowRight");
+    assert.strictEqual(await text(page, "#position"), "Step 4 of 12");
+    assert.strictEqual(
+        await text(page, "#step-said"),
+        "Step 4 of 12, page 4: FIFO fault, 1 replaced in frame 1; LRU fault, 1 replaced in frame 1.",
+    );
+    // Columns 1 to 4 are shown, the rest hidden, the pages of the references always shown.
+    const shown = await page.$eval("#grids .grid", (grid) =>
+        Array.from(
+            grid.querySelectorAll("tbody tr:first-child td"),
+            (cell) => getComputedStyle(cell).visibility,
+        ),
+    );
+    assert.deepStrictEqual(shown.slice(0, 5), [
+        "visible",
+        "visible",
+        "visible",
+        "visible",
+        "hidden",
+    ]);
+    assert.match(await text(page, "#grids .totals"), /after step 4: 4 faults, 0 hits$/);
+    await page.keyboard.press("ArrowLeft");
+    assert.strictEqual(await text(page, "#position"), "Step 3 of 12");
+    assert.match(await fragment(page), /&step=3$/);
+    await page.keyboard.press("End");
+    assert.strictEqual(await text(page, "#position"), "Step 12 of 12");
+    assert.doesNotMatch(await fragment(page), /step/);
+    // The buttons do the same.
+    await page.click("#to-start");
+    await page.click("#forward");
+    assert.strictEqual(await text(page, "#position"), "Step 1 of 12");
+    // A link with a step opens at that step.
+    await page.goto(`${pageUrl}#explore?refs=${belady}&frames=3&policies=fifo&step=6`);
+    await page.waitForSelector("#grids .policy");
+    assert.strictEqual(await text(page, "#position"), "Step 6 of 12");
+    await close(page);
+});
+
+test("predict, then check: right or wrong, why, and the score", async () => {
+    const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,lru&step=3`);
+    assert.strictEqual(
+        await text(page, "#question"),
+        "Step 4: page 4 comes next. What does FIFO do?",
+    );
+    const answers = await page.$$eval("#answers button", (buttons) =>
+        buttons.map((b) => b.textContent),
+    );
+    assert.deepStrictEqual(answers, ["Hit", "Fault: 1 goes", "Fault: 2 goes", "Fault: 3 goes"]);
+    await page.click("text=Fault: 1 goes");
+    assert.strictEqual(
+        await text(page, "#verdict"),
+        "Right: 4 is in no frame, and every frame is taken: FIFO replaces 1 in frame 1, because 1 has been in memory longest (loaded at step 1).",
+    );
+    assert.strictEqual(await text(page, "#score"), "Score: 1 right of 1.");
+    assert.strictEqual(await text(page, "#position"), "Step 4 of 12");
+
+    await page.selectOption("#predict-policy", "lru");
+    assert.strictEqual(
+        await text(page, "#question"),
+        "Step 5: page 1 comes next. What does LRU do?",
+    );
+    await page.click("#answers >> text=Hit");
+    assert.strictEqual(
+        await text(page, "#verdict"),
+        "Not quite: 1 is in no frame, and every frame is taken: LRU replaces 2 in frame 2, because 2 was used least recently (last at step 2).",
+    );
+    assert.strictEqual(await text(page, "#score"), "Score: 1 right of 2.");
+
+    // At the start the frames are free; a new problem starts a new score.
+    await page.click("#to-start");
+    const first = await page.$$eval("#answers button", (buttons) =>
+        buttons.map((b) => b.textContent),
+    );
+    assert.deepStrictEqual(first, ["Hit", "Fault: into a free frame"]);
+    await page.click("text=Fault: into a free frame");
+    assert.match(await text(page, "#verdict"), /^Right: 1 is in no frame, and frame 1 is free/);
+    await page.fill("#frames", "4");
+    await page.waitForFunction(
+        () => document.querySelector("#score").textContent === "Score: 0 right of 0.",
+    );
+    await close(page);
+});
+
+test("the chart and its table give the model's faults for each frame count", async () => {
+    const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,opt`);
+    const table = await page.$$eval("#chart-table tr", (rows) =>
+        rows.map((row) => Array.from(row.children, (cell) => cell.textContent).join("|")),
+    );
+    assert.deepStrictEqual(table, [
+        "Frames|FIFO|OPT",
+        "1|12|12",
+        "2|12|9",
+        "3|9|7",
+        "4|10 ↑|6",
+        "5|5|5",
+        "6|5|5",
+        "7|5|5",
+    ]);
+    assert.strictEqual(
+        await text(page, "#anomalies"),
+        "FIFO faults more with 4 frames (10) than with 3 (9): Belady's anomaly.",
+    );
+    // The chart draws the same numbers: a marker for each, higher for more faults.
+    const points = await page.$$eval("#chart .series", (series) =>
+        series.map((line) =>
+            Array.from(line.querySelectorAll("title"), (title) => ({
+                said: title.textContent,
+                y: title.parentElement.getBBox().y,
+            })),
+        ),
+    );
+    assert.deepStrictEqual(
+        points[0].map((point) => point.said),
+        [12, 12, 9, 10, 5, 5, 5].map((faults, k) => `FIFO, ${k + 1} frames: ${faults} faults`),
+    );
+    assert.ok(points[0][3].y < points[0][2].y, "4 frames is drawn above 3");
+    assert.ok(points[1][3].y > points[1][2].y, "OPT falls from 3 to 4 frames");
+    await close(page);
+});
+
+test("pagefifo's references open in the explorer", async () => {
+    const page = await open("#pagefifo");
+    await page.waitForFunction(() =>
+        document.querySelector(".xterm-accessibility-tree").textContent.includes("number of input"),
+    );
+    await page.keyboard.type("7");
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("a b c a d b e");
+    await page.keyboard.press("Enter");
+    await page.waitForSelector("#to-explorer:not([hidden])");
+    await page.click("#to-explorer");
+    await page.waitForSelector("#explorer:not([hidden]) #grids .policy");
+    assert.strictEqual(
+        await fragment(page),
+        "#explore?refs=a,b,c,a,d,b,e&frames=3&policies=fifo&seed=0",
+    );
+    assert.deepStrictEqual(await totals(page), ["FIFO: 5 faults, 2 hits, hit ratio 28.57%"]);
+    // The rows pagefifo printed are the grid's faults: 1, 2, 3, 5 and 7.
+    const results = await page.$$eval("#grids .result td", (cells) =>
+        cells.map((cell) => cell.className),
+    );
+    assert.deepStrictEqual(results, ["fault", "fault", "fault", "hit", "fault", "hit", "fault"]);
+    // Back to the terminal: the session is as it was left.
+    await page.check('input[value="pagefifo"]');
+    assert.strictEqual(await text(page, "#status"), "pagefifo ended.");
+    await close(page);
+});
+
+test("a running program is not stopped by moving between the choices", async () => {
+    const page = await open("");
+    await page.waitForFunction(() =>
+        document.querySelector(".xterm-accessibility-tree").textContent.includes("memory:"),
+    );
+    await page.keyboard.type("5");
+    await page.keyboard.press("Enter");
+    await page.focus('input[value="blockalloc"]');
+    await page.keyboard.press("ArrowDown"); // to pagefifo, as arrow keys move in a radio group
+    assert.strictEqual(
+        await text(page, "#status"),
+        "blockalloc is still running; starting pagefifo stops it.",
+    );
+    assert.strictEqual(await text(page, "#again"), "Stop blockalloc, start pagefifo");
+    await page.keyboard.press("ArrowUp");
+    assert.strictEqual(await text(page, "#status"), "blockalloc is running.");
+    assert.ok(await page.isHidden("#again"));
+    // The session went on: what was typed is still on its screen, and the menu after it.
+    await page.waitForFunction(() => {
+        const screen = document.querySelector(".xterm-accessibility-tree").textContent;
+        return /memory: 5/.test(screen) && screen.includes("4.End");
+    });
+    // Asked, and answered.
+    await page.check('input[value="arraydel"]');
+    await page.click("#again");
+    await page.waitForFunction(() =>
+        document.querySelector(".xterm-accessibility-tree").textContent.includes("to delete:"),
+    );
+    assert.strictEqual(await text(page, "#status"), "arraydel is running.");
+    await close(page);
+});
+
+test("a program that cannot start says so", async () => {
+    const page = await open("");
+    await page.evaluate(() => {
+        window.osdemos_arraydel = () => Promise.reject(new Error("out of memory"));
+    });
+    await page.check('input[value="arraydel"]');
+    await page.waitForFunction(() =>
+        document.querySelector("#status").textContent.includes("could not"),
+    );
+    assert.strictEqual(await text(page, "#status"), "arraydel could not start: out of memory.");
+    assert.strictEqual(await text(page, "#again"), "Start arraydel again");
+    await page.close();
+});
+
+// axe-core on every view, at a desktop's and a phone's width: no serious or critical finding, and
+// nothing wider than the screen.
+test("every view is accessible and fits a phone", async () => {
+    const views = [
+        "#blockalloc",
+        "#pagefifo",
+        "#arraydel",
+        `#explore?refs=${textbook}&frames=4&policies=fifo,lru,opt,clock,random`,
+    ];
+    for (const viewport of [
+        { width: 1280, height: 900 },
+        { width: 360, height: 740 },
+    ]) {
+        for (const view of views) {
+            const page = await open(view, viewport);
+            await page.waitForTimeout(300);
+            await page.addScriptTag({ content: axeSource });
+            const found = await page.evaluate(async () => {
+                const results = await window.axe.run(document);
+                return results.violations
+                    .filter((v) => v.impact === "serious" || v.impact === "critical")
+                    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+            });
+            const what = `${view} at ${viewport.width} px`;
+            assert.deepStrictEqual(found, [], what);
+            const width = await page.evaluate(() => document.documentElement.scrollWidth);
+            assert.ok(width <= viewport.width, `${what} is ${width} px wide`);
+            await close(page);
+        }
+    }
+});
