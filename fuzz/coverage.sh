@@ -16,7 +16,10 @@ objects=()
 for harness in fuzz/fuzz_*.cpp; do
     program=${harness#fuzz/fuzz_}
     program=${program%.cpp}
-    inputs=("$program/transcripts")
+    inputs=()
+    for seeds in "$program/transcripts" "$program/fuzz-seeds"; do
+        [ -d "$seeds" ] && inputs+=("$seeds")
+    done
     [ -d "build/fuzz/corpus-$program" ] && inputs+=("build/fuzz/corpus-$program")
     LLVM_PROFILE_FILE="$PWD/$build/$program-%p.profraw" \
         "$build/fuzz/fuzz_$program" -runs=0 "${inputs[@]}" >/dev/null 2>&1

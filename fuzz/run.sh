@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses (clang, address and undefined-behaviour sanitizers) and runs each
-# for SECONDS, seeded with the files of the program's transcripts. Fails on any finding: a crash,
-# a sanitizer report, a broken check, or an input that runs longer than 10 s. What the fuzzer adds
-# to the corpus stays in build/fuzz/corpus-PROGRAM, and a failing input in build/fuzz/PROGRAM-crash-*.
+# for SECONDS, seeded with the files of the program's transcripts (the explorer's fuzz-seeds).
+# Fails on any finding: a crash, a sanitizer report, a broken check, or an input that runs longer
+# than 10 s. What the fuzzer adds to the corpus stays in build/fuzz/corpus-PROGRAM, and a failing
+# input in build/fuzz/PROGRAM-crash-*.
 #
 #   fuzz/run.sh [SECONDS]        (default 60 for each harness)
 set -euo pipefail
@@ -18,8 +19,12 @@ for harness in fuzz/fuzz_*.cpp; do
     corpus=build/fuzz/corpus-$program
     log=build/fuzz/$program.log
     mkdir -p "$corpus"
+    seeds=()
+    for folder in "$program/transcripts" "$program/fuzz-seeds"; do
+        [ -d "$folder" ] && seeds+=("$folder")
+    done
     if ! "build/fuzz/fuzz/fuzz_$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="build/fuzz/$program-" "$corpus" "$program/transcripts" \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/$program-" "$corpus" "${seeds[@]}" \
         >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "fuzz_$program found a fault; the input is in build/fuzz/$program-*" >&2

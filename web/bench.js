@@ -1,8 +1,9 @@
 // What a student waits for, in headless Chromium: the page's size, the time from loading it from
-// disk to blockalloc's first prompt, and the time to draw a Display of 100,000 blocks. Also takes
-// a screenshot of a short session, into OSDEMOS_SCREENSHOT (the build tree's screenshot.png; the
-// web-screenshot target puts it where the README shows it, web/screenshot.png). A benchmark, not a
-// test: it fails on nothing but an error.
+// disk to blockalloc's first prompt, the time to draw a Display of 100,000 blocks, and the
+// explorer's draws: 1,000 references under four policies, and the chart for frames 1 to 20. Also
+// takes screenshots of a short session and of the explorer, into OSDEMOS_SCREENSHOT and
+// OSDEMOS_EXPLORER_SCREENSHOT (in the build tree; the web-screenshot target puts them where the
+// README shows them, web/). A benchmark, not a test: it fails on nothing but an error.
 //
 //   cmake --build --preset web --target web-bench
 "use strict";
@@ -27,10 +28,56 @@ function median(values) {
     return sorted[Math.floor((sorted.length - 1) / 2)];
 }
 
+// Resolves once the page has been drawn with what was done before the call.
+function drawnFrame() {
+    return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
+// The explorer opened on `hash` from another view: the time until its grids and chart are drawn.
+async function explorerDraw(page, hash, policies) {
+    return page.evaluate(
+        async ({ hash, policies }) => {
+            const start = performance.now();
+            location.hash = hash;
+            while (document.querySelectorAll("#grids .policy").length !== policies)
+                await new Promise((resolve) => setTimeout(resolve, 0));
+            await drawnFrame();
+            return performance.now() - start;
+        },
+        { hash, policies },
+    );
+}
+
+// The chart for frames 1 to 20: the model's faults for each frame count and policy, drawn.
+async function chartDraw(page, refs) {
+    return page.evaluate(async (refs) => {
+        const model = await window.osdemos.loadExplorerModel();
+        const svg = document.querySelector("#chart");
+        const start = performance.now();
+        const replay = model.explore({
+            refs,
+            frames: "20",
+            policies: ["fifo", "lru", "opt", "clock"],
+            seed: "0",
+        });
+        window.osdemos.drawChart(
+            svg,
+            replay.chart,
+            replay.policies.map((p) => p.title),
+        );
+        await drawnFrame();
+        if (replay.chart.frames.length !== 20)
+            throw new Error("the chart is not for frames 1 to 20");
+        return performance.now() - start;
+    }, refs);
+}
+
 async function main() {
     const browser = await launchChromium();
     const firstPrompt = [];
     const display = [];
+    const explorerFirst = [];
+    const chart = [];
     for (let run = 0; run < runs; ++run) {
         const page = await browser.newPage({ viewport: { width: 1000, height: 860 } });
         await page.goto(pathToFileURL(pagePath).href);
@@ -57,6 +104,21 @@ async function main() {
             { polling: "raf", timeout: 60000 },
         );
         display.push((await page.evaluate(() => performance.now())) - start);
+
+        // 1,000 references drawn from 50 pages, as pagesim -r 1000 -m 50 draws them.
+        await page.addScriptTag({ content: drawnFrame.toString() });
+        const refs = await page.evaluate(async () => {
+            const model = await window.osdemos.loadExplorerModel();
+            return model.generate(1000, 50, 1).references;
+        });
+        explorerFirst.push(
+            await explorerDraw(
+                page,
+                `#explore?refs=${refs}&frames=4&policies=fifo,lru,opt,clock`,
+                4,
+            ),
+        );
+        chart.push(await chartDraw(page, refs));
         await page.close();
     }
 
@@ -74,16 +136,33 @@ async function main() {
     );
     await page.waitForTimeout(300);
     await page.screenshot({ path: process.env.OSDEMOS_SCREENSHOT });
+    await page.close();
+
+    // The explorer as a teacher's link opens it: Belady's string, FIFO and LRU, a step in.
+    const explorer = await browser.newPage({ viewport: { width: 1000, height: 860 } });
+    await explorer.goto(
+        `${pathToFileURL(pagePath).href}#explore?refs=1,2,3,4,1,2,5,1,2,3,4,5&frames=3&policies=fifo,lru&seed=0&step=7`,
+    );
+    await explorer.waitForSelector("#grids .policy");
+    await explorer.click("#answers >> text=Hit");
+    await explorer.waitForTimeout(300);
+    await explorer.locator("#explorer").screenshot({ path: process.env.OSDEMOS_EXPLORER_SCREENSHOT });
     await browser.close();
 
     const size = fs.statSync(pagePath).size;
-    console.log(`osdemos.html: ${size} bytes (${(size / 1048576).toFixed(2)} MiB; budget 1 MiB)`);
+    console.log(`osdemos.html: ${size} bytes (${(size / 1048576).toFixed(2)} MiB; budget 1.5 MiB)`);
     console.log(`medians of ${runs} runs in headless Chromium:`);
     console.log(
         `  load to blockalloc's first prompt  ${median(firstPrompt).toFixed(0)} ms (goal 1000)`,
     );
     console.log(
         `  Display of 100000 blocks drawn     ${median(display).toFixed(0)} ms (goal 2000)`,
+    );
+    console.log(
+        `  explorer: 1000 references, 4 policies, first draw  ${median(explorerFirst).toFixed(0)} ms (goal 300)`,
+    );
+    console.log(
+        `  explorer: chart for frames 1 to 20                 ${median(chart).toFixed(0)} ms (goal 300)`,
     );
 }
 

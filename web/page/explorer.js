@@ -6,6 +6,9 @@
 
     const { drawChart, legendMarker } = globalThis.osdemos;
     const symbols = { hit: "\u2713", fault: "\u2717" };
+    // A grid shows at most this many references at a time, those around the step shown: a table
+    // of thousands of columns takes the browser seconds to lay out, and nobody reads it whole.
+    const windowSize = 100;
 
     function escaped(text) {
         return String(text).replace(
@@ -40,6 +43,7 @@
         // What is drawn now: the problem it was drawn for, and the model's replay of it.
         let drawnFor = null;
         let replay = null;
+        let drawnWindow = null; // the first reference of the grids' columns
         let state = null;
         let score = null;
 
@@ -143,10 +147,10 @@
         function drawProblem() {
             const failed = Boolean(replay.error);
             $("problem-error").textContent = failed ? replay.error : "";
-            for (const id of ["stepper", "grids", "predict"]) $(id).hidden = failed;
+            for (const id of ["stepper", "window", "grids", "predict"]) $(id).hidden = failed;
             root.querySelector(".chart").hidden = failed;
             if (failed) return;
-            $("grids").innerHTML = replay.policies.map(gridOf).join("");
+            drawnWindow = null;
             const chosen = predictPolicy.value;
             predictPolicy.innerHTML = replay.policies
                 .map((p) => `<option value="${p.name}">${escaped(p.title)}</option>`)
@@ -162,12 +166,11 @@
         // A table with a column per reference and a row per frame, and rows for the result and
         // the victim; every cell is there from the start, and the columns after the step shown
         // are hidden by a style rule (drawStep).
-        function gridOf(policy, index) {
-            const n = count();
+        function gridOf(policy, index, first, last) {
             const k = replay.frames;
             const cells = (make) => {
                 let html = "";
-                for (let s = 0; s < n; ++s) html += make(s);
+                for (let s = first; s < last; ++s) html += make(s);
                 return html;
             };
             let html = `<section class="policy" aria-labelledby="policy-${index}">`;
@@ -195,15 +198,35 @@
             return html;
         }
 
+        // The grids' columns: the window of references that holds the step shown.
+        function drawGrids(step) {
+            const n = count();
+            const first = Math.floor(Math.max(step - 1, 0) / windowSize) * windowSize;
+            if (first === drawnWindow) return first;
+            drawnWindow = first;
+            const last = Math.min(n, first + windowSize);
+            $("window").textContent =
+                n > windowSize
+                    ? `The grids show references ${first + 1} to ${last} of ${n}; stepping moves them on.`
+                    : "";
+            $("grids").innerHTML = replay.policies
+                .map((policy, p) => gridOf(policy, p, first, last))
+                .join("");
+            return first;
+        }
+
         function drawStep() {
             if (!replay || replay.error) return;
             const n = count();
             const step = position();
-            // Columns are the row header and then one per reference: column step + 1 is the step.
-            let rules = `#grids tbody td:nth-child(n+${step + 2}) { visibility: hidden; }`;
+            const first = drawGrids(step);
+            // Columns are the row header and then one per reference of the window: column
+            // step - first + 1 is the step.
+            const column = step - first;
+            let rules = `#grids tbody td:nth-child(n+${column + 2}) { visibility: hidden; }`;
             if (step > 0) {
-                rules += `#grids tr > :nth-child(${step + 1}) { background: var(--now); }`;
-                rules += `#grids thead th:nth-child(${step + 1}) { outline: 2px solid var(--accent); outline-offset: -2px; }`;
+                rules += `#grids tr > :nth-child(${column + 1}) { background: var(--now); }`;
+                rules += `#grids thead th:nth-child(${column + 1}) { outline: 2px solid var(--accent); outline-offset: -2px; }`;
             }
             stepStyle.textContent = rules;
             $("position").textContent =

@@ -181,6 +181,45 @@ test("stepping by keyboard reveals a column at a time and says what happened", a
     await close(page);
 });
 
+test("a long string is drawn a hundred references at a time, around the step", async () => {
+    const refs = Array.from({ length: 250 }, (_, i) => i % 7).join(",");
+    const page = await open(`#explore?refs=${refs}&frames=3&policies=fifo,lru`);
+    const columns = () =>
+        page.$$eval("#grids .policy:first-child thead th[scope=col]", (th) =>
+            th.map((c) => c.textContent),
+        );
+    assert.strictEqual(
+        await text(page, "#window"),
+        "The grids show references 201 to 250 of 250; stepping moves them on.",
+    );
+    assert.deepStrictEqual((await columns()).slice(0, 2), ["201", "202"]);
+    await page.goto(`${pageUrl}#explore?refs=${refs}&frames=3&policies=fifo,lru&step=201`);
+    await page.waitForSelector("#grids .policy");
+    await page.focus("#to-end");
+    await page.keyboard.press("ArrowLeft");
+    assert.strictEqual(
+        await text(page, "#window"),
+        "The grids show references 101 to 200 of 250; stepping moves them on.",
+    );
+    const shown = await page.$eval("#grids .grid", (grid) =>
+        Array.from(
+            grid.querySelectorAll("tbody tr:first-child td"),
+            (cell) => getComputedStyle(cell).visibility,
+        ),
+    );
+    assert.deepStrictEqual(
+        [shown.length, shown[99], shown.indexOf("hidden")],
+        [100, "visible", -1],
+    );
+    await page.keyboard.press("Home");
+    assert.deepStrictEqual((await columns()).length, 100);
+    assert.strictEqual(
+        await text(page, "#window"),
+        "The grids show references 1 to 100 of 250; stepping moves them on.",
+    );
+    await close(page);
+});
+
 test("predict, then check: right or wrong, why, and the score", async () => {
     const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,lru&step=3`);
     assert.strictEqual(

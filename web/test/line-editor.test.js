@@ -25,6 +25,7 @@ function outcome(...keys) {
     let screen = "";
     for (const [what, text] of said) {
         if (what !== "echo") continue;
+        // eslint-disable-next-line no-control-regex -- the erase that Backspace echoes
         for (const part of text.split(/(\x08 \x08)/)) {
             if (part === "\b \b") screen = Array.from(screen).slice(0, -1).join("");
             else screen += part;

@@ -1,0 +1,69 @@
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "explorer.hpp"
+#include "harness.hpp"
+
+namespace {
+
+// Whether `json` is one JSON value as far as the page's parser cares: brackets that pair up
+// outside strings, strings that end, and no raw control byte in them.
+bool wellFormed(std::string_view json) {
+    std::string open;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c == '{' || c == '[') open.push_back(c == '{' ? '}' : ']');
+        if (c == '}' || c == ']') {
+            if (open.empty() || open.back() != c) return false;
+            open.pop_back();
+            if (open.empty() && i + 1 != json.size()) return false;
+        }
+    }
+    return !inString && open.empty() && !json.empty();
+}
+
+// The next line of `rest`, taken off it.
+std::string_view line(std::string_view& rest) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view taken = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    return taken;
+}
+
+}  // namespace
+
+// The first byte picks what the page asks: a replay (then a line each for frames, policies and the
+// seed, the rest being the references), references drawn from a seed, or pagefifo's references
+// from a session's input. Whatever the bytes, the answer is well-formed JSON.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view rest = fuzzing::bytes(data, size);
+    if (rest.empty()) return -1;
+    const char what = rest.front();
+    rest.remove_prefix(1);
+    std::string answer;
+    if (what == 'g') {
+        const std::string_view count = line(rest);
+        const std::string_view pages = line(rest);
+        answer = explorer::generate(count, pages, rest);
+    } else if (what == 'p') {
+        answer = explorer::pagefifoReferences(rest);
+    } else {
+        const std::string_view frames = line(rest);
+        const std::string_view policies = line(rest);
+        const std::string_view seed = line(rest);
+        answer = explorer::explore(rest, frames, policies, seed);
+    }
+    if (!wellFormed(answer)) std::abort();
+    return 0;
+}
