@@ -44,6 +44,30 @@ async function close(page) {
     await page.close();
 }
 
+// Waits until the terminal shows `prompt`, then types the answer and presses Enter.
+async function answer(page, prompt, typed) {
+    await page.waitForFunction(
+        (prompt) =>
+            document.querySelector(".xterm-accessibility-tree").textContent.includes(prompt),
+        prompt,
+    );
+    await page.keyboard.type(typed);
+    await page.keyboard.press("Enter");
+}
+
+// A table's rows, each as its cells' texts joined by "|".
+const rowsOf = (page, table) =>
+    page.$$eval(`${table} tr`, (rows) =>
+        rows.map((row) => Array.from(row.children, (cell) => cell.textContent).join("|")),
+    );
+// Whether each column of the first grid's first frame is shown: "visible" or "hidden".
+const visibility = (page) =>
+    page.$eval("#grids .grid", (grid) =>
+        Array.from(
+            grid.querySelectorAll("tbody tr:first-child td"),
+            (cell) => getComputedStyle(cell).visibility,
+        ),
+    );
 const totals = (page) =>
     page.$$eval("#grids .totals", (lines) => lines.map((line) => line.textContent));
 const fragment = (page) => page.evaluate(() => decodeURIComponent(location.hash));
@@ -76,10 +100,7 @@ test("the textbook figures, from links", async () => {
 
 test("a grid shows each frame, each fault and hit by a symbol, and each victim", async () => {
     const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo`);
-    const rows = await page.$$eval("#grids .grid tr", (trs) =>
-        trs.map((tr) => Array.from(tr.children, (cell) => cell.textContent).join("|")),
-    );
-    assert.deepStrictEqual(rows, [
+    assert.deepStrictEqual(await rowsOf(page, "#grids .grid"), [
         "Step|1|2|3|4|5|6|7|8|9|10|11|12",
         "Page|1|2|3|4|1|2|5|1|2|3|4|5",
         "Frame 1|1|1|1|4|4|4|5|5|5|5|5|5",
@@ -150,12 +171,7 @@ test("stepping by keyboard reveals a column at a time and says what happened", a
         "Step 4 of 12, page 4: FIFO fault, 1 replaced in frame 1; LRU fault, 1 replaced in frame 1.",
     );
     // Columns 1 to 4 are shown, the rest hidden, the pages of the references always shown.
-    const shown = await page.$eval("#grids .grid", (grid) =>
-        Array.from(
-            grid.querySelectorAll("tbody tr:first-child td"),
-            (cell) => getComputedStyle(cell).visibility,
-        ),
-    );
+    const shown = await visibility(page);
     assert.deepStrictEqual(shown.slice(0, 5), [
         "visible",
         "visible",
@@ -201,12 +217,7 @@ test("a long string is drawn a hundred references at a time, around the step", a
         await text(page, "#window"),
         "The grids show references 101 to 200 of 250; stepping moves them on.",
     );
-    const shown = await page.$eval("#grids .grid", (grid) =>
-        Array.from(
-            grid.querySelectorAll("tbody tr:first-child td"),
-            (cell) => getComputedStyle(cell).visibility,
-        ),
-    );
+    const shown = await visibility(page);
     assert.deepStrictEqual(
         [shown.length, shown[99], shown.indexOf("hidden")],
         [100, "visible", -1],
@@ -267,10 +278,7 @@ test("predict, then check: right or wrong, why, and the score", async () => {
 
 test("the chart and its table give the model's faults for each frame count", async () => {
     const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,opt`);
-    const table = await page.$$eval("#chart-table tr", (rows) =>
-        rows.map((row) => Array.from(row.children, (cell) => cell.textContent).join("|")),
-    );
-    assert.deepStrictEqual(table, [
+    assert.deepStrictEqual(await rowsOf(page, "#chart-table"), [
         "Frames|FIFO|OPT",
         "1|12|12",
         "2|12|9",
@@ -304,13 +312,8 @@ test("the chart and its table give the model's faults for each frame count", asy
 
 test("pagefifo's references open in the explorer", async () => {
     const page = await open("#pagefifo");
-    await page.waitForFunction(() =>
-        document.querySelector(".xterm-accessibility-tree").textContent.includes("number of input"),
-    );
-    await page.keyboard.type("7");
-    await page.keyboard.press("Enter");
-    await page.keyboard.type("a b c a d b e");
-    await page.keyboard.press("Enter");
+    await answer(page, "number of input", "7");
+    await answer(page, "values for the page", "a b c a d b e");
     await page.waitForSelector("#to-explorer:not([hidden])");
     await page.click("#to-explorer");
     await page.waitForSelector("#explorer:not([hidden]) #grids .policy");
@@ -332,11 +335,7 @@ test("pagefifo's references open in the explorer", async () => {
 
 test("a running program is not stopped by moving between the choices", async () => {
     const page = await open("");
-    await page.waitForFunction(() =>
-        document.querySelector(".xterm-accessibility-tree").textContent.includes("memory:"),
-    );
-    await page.keyboard.type("5");
-    await page.keyboard.press("Enter");
+    await answer(page, "memory:", "5");
     await page.focus('input[value="blockalloc"]');
     await page.keyboard.press("ArrowDown"); // to pagefifo, as arrow keys move in a radio group
     assert.strictEqual(
