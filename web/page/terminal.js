@@ -219,5 +219,5 @@
         };
     }
 
-    exports.createTerminal = createTerminal;
+    Object.assign(exports, { Session, createTerminal });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));
