@@ -130,10 +130,14 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
     std::vector<long long> slotsAfter(count * frames, -1);
     std::vector<std::size_t> loadedAt(frames, 0);                // step, from 1, per slot
     std::vector<std::size_t> lastUse(problem.distinctPages, 0);  // position, per page
+    const bool clock = policy == Policy::clock;
+    std::vector<std::size_t> handAfter(clock ? count : 0);
+    std::vector<std::size_t> bitsAfter(clock ? count * frames : 0);
     std::size_t faults = 0;
 
     pagemodel::Simulation simulation(policy, frames, problem);
     for (std::size_t p = 0; p < count; ++p) {
+        const std::size_t handBefore = clock ? simulation.clockHand()->slot : 0;
         const pagemodel::Step<PageId> step = simulation.next();
         hitOf[p] = step.hit ? 1 : 0;
         slotOf[p] = step.slot;
@@ -142,6 +146,7 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
             victimOf[p] = step.victim;
             if (policy == Policy::fifo) whyOf[p] = loadedAt[step.slot];
             if (policy == Policy::lru) whyOf[p] = lastUse[step.victim] + 1;
+            if (clock) whyOf[p] = handBefore + 1;
             if (policy == Policy::opt) {
                 const PageId next = nextUses[lastUse[step.victim]];
                 whyOf[p] = next == pagemodel::noNextUse ? 0 : next + 1;
@@ -151,6 +156,12 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
         lastUse[pages[p]] = p;
         const std::vector<PageId>& slots = simulation.slots();
         for (std::size_t f = 0; f < simulation.used(); ++f) slotsAfter[p * frames + f] = slots[f];
+        if (clock) {
+            const pagemodel::ClockHand hand = *simulation.clockHand();
+            handAfter[p] = hand.slot;
+            std::copy(hand.useBits, hand.useBits + frames,
+                      bitsAfter.begin() + static_cast<std::ptrdiff_t>(p * frames));
+        }
     }
 
     const auto writeNumber = [](Json& out, std::size_t value) { out.number(value); };
@@ -164,6 +175,10 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
     json.field("victim").array(victimOf, writeSigned);
     json.field("why").array(whyOf, writeNumber);
     json.field("slots").array(slotsAfter, writeSigned);
+    if (clock) {
+        json.field("hand").array(handAfter, writeNumber);
+        json.field("bits").array(bitsAfter, writeNumber);
+    }
     json.raw("}");
 }
 

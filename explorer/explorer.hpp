@@ -31,9 +31,11 @@ std::string policyList();
 //                 "victim":[the page replaced at each step, or -1],
 //                 "why":[at each replacing step, the step (from 1) that explains the victim:
 //                        FIFO when it was loaded, LRU when it was last used, OPT when it is used
-//                        next (0: never again); 0 for Clock and Random, and where none was
-//                        replaced],
-//                 "slots":[the pages in the slots after each step, K a step, -1 for free]}],
+//                        next (0: never again), Clock the frame (from 1) its hand started
+//                        from; 0 for Random, and where none was replaced],
+//                 "slots":[the pages in the slots after each step, K a step, -1 for free],
+//                 Clock only: "hand":[the slot the hand points at after each step],
+//                             "bits":[the use bits after each step, K a step]}],
 //    "chart":{"frames":[1,2,...],"faults":[[by frame count] for each policy]}}
 // or {"error":"what is wrong, to show to a person"}.
 std::string explore(std::string_view references, std::string_view frames, std::string_view policies,

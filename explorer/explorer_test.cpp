@@ -75,6 +75,19 @@ TEST(Explore, WhyEachVictimGoes) {
               std::string::npos);
 }
 
+// Clock: the hand and the use bits after each step, and where the hand started at a replacement.
+TEST(Explore, ClocksHandAndUseBits) {
+    // Two frames: 1 and 2 fill them (bits 1 1, hand at frame 1); 3 clears both bits, wraps and
+    // replaces 1 (bits 1 0, hand at frame 2); 2 hits (bits 1 1); 4 clears frame 2's bit and
+    // frame 1's, and replaces 2 (bits 0 1, hand at frame 1).
+    const std::string json = explorer::explore("1 2 3 2 4", "2", "clock", "0");
+    EXPECT_NE(json.find(R"("victim":[-1,-1,0,-1,1],"why":[0,0,1,0,2],)"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("hand":[0,0,1,1,0],"bits":[1,0,1,1,1,0,1,1,0,1]})"), std::string::npos)
+        << json;
+    EXPECT_EQ(explorer::explore("1 2", "2", "fifo", "0").find("\"hand\""), std::string::npos);
+}
+
 TEST(Explore, NamesAreJsonStrings) {
     EXPECT_EQ(explorer::explore("a\"b\\ \x01", "1", "fifo", "0").substr(0, 29),
               R"({"pages":["a\"b\\","\u0001"],)");

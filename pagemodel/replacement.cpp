@@ -218,6 +218,7 @@ public:
         return fault;
     }
     [[nodiscard]] const IndexedFrames& frames() const { return frames_; }
+    [[nodiscard]] ClockHand hand() const { return {hand_, used_.data()}; }
 
 private:
     void moveHand() { hand_ = hand_ + 1 == frames_.count() ? 0 : hand_ + 1; }
@@ -295,6 +296,11 @@ const std::vector<PageId>& Simulation::slots() const {
     return std::visit(
         [](const auto& policy) -> const std::vector<PageId>& { return policy.frames().slots(); },
         replay_->policy);
+}
+
+std::optional<ClockHand> Simulation::clockHand() const {
+    if (const auto* clock = std::get_if<ClockPolicy>(&replay_->policy)) return clock->hand();
+    return std::nullopt;
 }
 
 std::size_t Simulation::used() const {

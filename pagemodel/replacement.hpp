@@ -48,6 +48,12 @@ struct Problem {
     std::uint64_t seed = 0;
 };
 
+// Clock's state: the slot the hand points at, and a use bit (0 or 1) per slot.
+struct ClockHand {
+    std::size_t slot;
+    const std::uint8_t* useBits;
+};
+
 // One policy replaying a reference string, a reference at a time.
 class Simulation {
 public:
@@ -62,6 +68,8 @@ public:
     // The slots after the last step: the first used() of them hold pages.
     [[nodiscard]] const std::vector<PageId>& slots() const;
     [[nodiscard]] std::size_t used() const;
+    // Clock's hand and use bits after the last step; nothing for the other policies.
+    [[nodiscard]] std::optional<ClockHand> clockHand() const;
 
     struct Replay;
 

@@ -184,9 +184,12 @@
                 html += cells((s) => {
                     const page = policy.slots[s * k + f];
                     const cameIn = !policy.hit[s] && policy.slot[s] === f;
-                    return `<td${cameIn ? ' class="in"' : ""}>${escaped(pageName(page))}</td>`;
+                    return `<td${cameIn ? ' class="in"' : ""}>${escaped(pageName(page))}${useBit(policy, s, f, page)}</td>`;
                 });
                 html += "</tr>";
+            }
+            if (policy.hand) {
+                html += `<tr class="hand"><th scope="row">Hand</th>${cells((s) => `<td>${policy.hand[s] + 1}</td>`)}</tr>`;
             }
             html += `<tr class="result"><th scope="row">Result</th>${cells((s) =>
                 policy.hit[s]
@@ -213,6 +216,13 @@
                 .map((policy, p) => gridOf(policy, p, first, last))
                 .join("");
             return first;
+        }
+
+        // Clock's use bit of a page in a frame after a step, written after the page.
+        function useBit(policy, step, frame, page) {
+            if (!policy.bits || page < 0) return "";
+            const bit = policy.bits[step * replay.frames + frame];
+            return `<sup class="bit"><span class="sr-only">, use bit </span>${bit}</sup>`;
         }
 
         function drawStep() {
@@ -279,9 +289,12 @@
         function drawQuestion() {
             const step = position();
             const answers = $("answers");
+            // A person answering by keyboard stays among the answers as they are made anew.
+            const answering = answers.contains(document.activeElement);
             answers.replaceChildren();
             $("score").textContent = `Score: ${score.right} right of ${score.asked}.`;
             if (step === count()) {
+                if (answering) $("to-start").focus();
                 $("question").textContent =
                     count() === 0
                         ? "Type some references first."
@@ -311,6 +324,7 @@
                 button.addEventListener("click", () => check(policy, step, choice.answer));
                 answers.appendChild(button);
             }
+            if (answering) answers.firstChild.focus();
         }
 
         function check(policy, step, answer) {
@@ -342,7 +356,7 @@
                     because === 0
                         ? `${gone} is not used again`
                         : `${gone} is used again farthest ahead (at step ${because})`,
-                clock: `the hand clears the use bits it passes and stops at ${gone}, whose bit is clear`,
+                clock: `the hand, starting at frame ${because}, clears each use bit that is set as it passes and stops at ${gone}, whose bit is clear`,
                 random: `${frame} was drawn at random`,
             }[policy.name];
             return `${page} is in no frame, and every frame is taken: ${policy.title} replaces ${gone} in ${frame}, because ${reason}.`;

@@ -115,6 +115,23 @@ test("a grid shows each frame, each fault and hit by a symbol, and each victim",
     await close(page);
 });
 
+test("Clock's grid gives the use bits and the hand, and predicting it says why", async () => {
+    const page = await open("#explore?refs=1,2,3,2,4&frames=2&policies=clock&step=4");
+    assert.deepStrictEqual(await rowsOf(page, "#grids .grid tbody"), [
+        "Frame 1|1, use bit 1|1, use bit 1|3, use bit 1|3, use bit 1|3, use bit 0",
+        "Frame 2||2, use bit 1|2, use bit 0|2, use bit 1|4, use bit 1",
+        "Hand|1|1|2|2|1",
+        "Result|✗fault|✗fault|✗fault|✓hit|✗fault",
+        "Victim|||1||2",
+    ]);
+    await page.click("#answers >> text=Fault: 3 goes");
+    assert.strictEqual(
+        await text(page, "#verdict"),
+        "Not quite: 4 is in no frame, and every frame is taken: Clock replaces 2 in frame 2, because the hand, starting at frame 2, clears each use bit that is set as it passes and stops at 2, whose bit is clear.",
+    );
+    await close(page);
+});
+
 test("Frames changes the numbers and the fragment", async () => {
     const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,lru`);
     await page.fill("#frames", "4");
@@ -249,6 +266,8 @@ test("predict, then check: right or wrong, why, and the score", async () => {
     assert.strictEqual(await text(page, "#score"), "Score: 1 right of 1.");
     assert.strictEqual(await text(page, "#position"), "Step 4 of 12");
 
+    // By keyboard: the answers are made anew, and the focus stays among them.
+    assert.strictEqual(await page.evaluate(() => document.activeElement.textContent), "Hit");
     await page.selectOption("#predict-policy", "lru");
     assert.strictEqual(
         await text(page, "#question"),
