@@ -146,7 +146,9 @@ async function main() {
     await explorer.waitForSelector("#grids .policy");
     await explorer.click("#answers >> text=Hit");
     await explorer.waitForTimeout(300);
-    await explorer.locator("#explorer").screenshot({ path: process.env.OSDEMOS_EXPLORER_SCREENSHOT });
+    await explorer
+        .locator("#explorer")
+        .screenshot({ path: process.env.OSDEMOS_EXPLORER_SCREENSHOT });
     await browser.close();
 
     const size = fs.statSync(pagePath).size;
