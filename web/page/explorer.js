@@ -243,25 +243,27 @@
                 step === 0 ? `Start, ${counted(n, "reference")}` : `Step ${step} of ${n}`;
             $("to-start").disabled = $("back").disabled = step === 0;
             $("forward").disabled = $("to-end").disabled = step === n;
-            for (const [p, section] of Array.from($("grids").children).entries()) {
+            const sections = Array.from($("grids").children);
+            sections.forEach((section, p) => {
                 const policy = replay.policies[p];
                 const faults = policy.hit.slice(0, step).filter((hit) => !hit).length;
                 section.querySelector(".so-far").textContent =
                     step === n
                         ? ""
                         : `; after step ${step}: ${counted(faults, "fault")}, ${counted(step - faults, "hit")}`;
-                const column = section.querySelector(
-                    `thead th:nth-child(${Math.max(step, 1) + 1})`,
+            });
+            // Each grid scrolled to the step's column: read where the columns are only once the
+            // texts above are written, so that the page is laid out once, not once a grid.
+            const scrolls = sections.map((section) => {
+                const scroller = section.querySelector(".grid-scroll");
+                const cell = section.querySelector(
+                    `thead th:nth-child(${Math.max(column, 1) + 1})`,
                 );
-                if (column) scrollIntoColumn(section.querySelector(".grid-scroll"), column);
-            }
+                return [scroller, cell ? cell.offsetLeft - scroller.clientWidth / 2 : 0];
+            });
+            for (const [scroller, left] of scrolls) scroller.scrollLeft = Math.max(0, left);
             $("step-said").textContent = saidOf(step);
             drawQuestion();
-        }
-
-        function scrollIntoColumn(scroller, cell) {
-            const left = cell.offsetLeft - scroller.clientWidth / 2;
-            scroller.scrollLeft = Math.max(0, left);
         }
 
         // What a screen reader announces at a step: the page and what each policy did.

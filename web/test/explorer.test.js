@@ -239,6 +239,20 @@ test("a long string is drawn a hundred references at a time, around the step", a
         [shown.length, shown[99], shown.indexOf("hidden")],
         [100, "visible", -1],
     );
+    // The grids are scrolled to show the step's column.
+    await page.goto(`${pageUrl}#explore?refs=${refs}&frames=3&policies=fifo,lru&step=180`);
+    await page.waitForSelector("#grids .policy");
+    const inView = await page.$$eval("#grids .grid-scroll", (scrollers) =>
+        scrollers.map((scroller) => {
+            const cell = Array.from(scroller.querySelectorAll("thead th")).find(
+                (th) => th.textContent === "180",
+            );
+            const left = cell.offsetLeft - scroller.scrollLeft;
+            return left >= 0 && left + cell.offsetWidth <= scroller.clientWidth;
+        }),
+    );
+    assert.deepStrictEqual(inView, [true, true]);
+    await page.focus("#to-end");
     await page.keyboard.press("Home");
     assert.deepStrictEqual((await columns()).length, 100);
     assert.strictEqual(
