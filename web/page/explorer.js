@@ -4,7 +4,7 @@
 (function (exports) {
     "use strict";
 
-    const { drawChart, legendMarker } = globalThis.osdemos;
+    const { drawChart, legendMarker, presets } = globalThis.osdemos;
     const symbols = { hit: "\u2713", fault: "\u2717" };
     // A grid shows at most this many references at a time, those around the step shown: a table
     // of thousands of columns takes the browser seconds to lay out, and nobody reads it whole.
@@ -62,10 +62,12 @@
             );
             change({ policies: chosen, step: null });
         });
-        for (const preset of root.querySelectorAll("[data-refs]")) {
-            preset.addEventListener("click", () =>
-                change({ refs: preset.dataset.refs, step: null }),
-            );
+        for (const preset of presets) {
+            const button = document.createElement("button");
+            button.type = "button";
+            button.textContent = preset.label;
+            button.addEventListener("click", () => change({ refs: preset.refs, step: null }));
+            $("presets").appendChild(button);
         }
         $("generate").addEventListener("click", () => {
             const drawn = model.generate($("count").value, $("pages").value, seedBox.value.trim());

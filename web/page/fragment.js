@@ -6,6 +6,12 @@
     "use strict";
 
     const belady = "1,2,3,4,1,2,5,1,2,3,4,5";
+    // The reference strings the explorer offers as they stand: the one that shows Belady's
+    // anomaly, and the one most textbooks trace.
+    const presets = [
+        { label: "Belady's string", refs: belady },
+        { label: "The textbook string", refs: "7,0,1,2,0,3,0,4,2,3,0,3,2,1,2,0,1,7,0,1" },
+    ];
 
     // What the explorer shows when the fragment does not say.
     function explorerDefaults() {
@@ -60,5 +66,5 @@
         return text;
     }
 
-    Object.assign(exports, { belady, explorerDefaults, parseFragment, formatFragment });
+    Object.assign(exports, { belady, presets, explorerDefaults, parseFragment, formatFragment });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));
