@@ -8,7 +8,9 @@
     const symbols = { hit: "\u2713", fault: "\u2717" };
     // A grid shows at most this many references at a time, those around the step shown: a table
     // of thousands of columns takes the browser seconds to lay out, and nobody reads it whole.
-    const windowSize = 100;
+    // Fifty are two screens' width on a desktop; a window of 100 made the first draw of four
+    // policies about 40 ms slower.
+    const windowSize = 50;
 
     function escaped(text) {
         return String(text).replace(

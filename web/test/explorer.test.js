@@ -214,7 +214,7 @@ test("stepping by keyboard reveals a column at a time and says what happened", a
     await close(page);
 });
 
-test("a long string is drawn a hundred references at a time, around the step", async () => {
+test("a long string is drawn fifty references at a time, around the step", async () => {
     const refs = Array.from({ length: 250 }, (_, i) => i % 7).join(",");
     const page = await open(`#explore?refs=${refs}&frames=3&policies=fifo,lru`);
     const columns = () =>
@@ -232,13 +232,10 @@ test("a long string is drawn a hundred references at a time, around the step", a
     await page.keyboard.press("ArrowLeft");
     assert.strictEqual(
         await text(page, "#window"),
-        "The grids show references 101 to 200 of 250; stepping moves them on.",
+        "The grids show references 151 to 200 of 250; stepping moves them on.",
     );
     const shown = await visibility(page);
-    assert.deepStrictEqual(
-        [shown.length, shown[99], shown.indexOf("hidden")],
-        [100, "visible", -1],
-    );
+    assert.deepStrictEqual([shown.length, shown[49], shown.indexOf("hidden")], [50, "visible", -1]);
     // The grids are scrolled to show the step's column.
     await page.goto(`${pageUrl}#explore?refs=${refs}&frames=3&policies=fifo,lru&step=180`);
     await page.waitForSelector("#grids .policy");
@@ -254,10 +251,10 @@ test("a long string is drawn a hundred references at a time, around the step", a
     assert.deepStrictEqual(inView, [true, true]);
     await page.focus("#to-end");
     await page.keyboard.press("Home");
-    assert.deepStrictEqual((await columns()).length, 100);
+    assert.deepStrictEqual((await columns()).length, 50);
     assert.strictEqual(
         await text(page, "#window"),
-        "The grids show references 1 to 100 of 250; stepping moves them on.",
+        "The grids show references 1 to 50 of 250; stepping moves them on.",
     );
     await close(page);
 });
