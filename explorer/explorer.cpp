@@ -1,7 +1,6 @@
 #include "explorer.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -25,11 +24,8 @@ public:
         text_.append(text);
         return *this;
     }
-    Json& number(std::uint64_t value) {
-        text_.append(std::to_string(value));
-        return *this;
-    }
-    Json& signedNumber(long long value) {
+    template <typename Integer>
+    Json& number(Integer value) {
         text_.append(std::to_string(value));
         return *this;
     }
@@ -70,6 +66,17 @@ public:
         text_.push_back(']');
         return *this;
     }
+    // An array of `count` values, write(json, i) writing value i.
+    template <typename Write>
+    Json& arrayOf(std::size_t count, Write write) {
+        text_.push_back('[');
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0) text_.push_back(',');
+            write(*this, i);
+        }
+        text_.push_back(']');
+        return *this;
+    }
     std::string take() { return std::move(text_); }
 
 private:
@@ -82,15 +89,10 @@ std::string errorJson(std::string_view message) {
     return json.take();
 }
 
-// A whole decimal number from `least` to `most`, nothing else around it.
-std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t least,
-                                         std::uint64_t most) {
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < least || value > most)
-        return std::nullopt;
-    return value;
+// The answer when `what` is not a whole number from `least` to `most`.
+std::string notInRange(std::string_view what, std::uint64_t least, std::uint64_t most) {
+    return errorJson(std::string(what) + ": a whole number from " + std::to_string(least) + " to " +
+                     std::to_string(most) + ".");
 }
 
 constexpr auto anySeed = std::numeric_limits<std::uint64_t>::max();
@@ -164,17 +166,16 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
         }
     }
 
-    const auto writeNumber = [](Json& out, std::size_t value) { out.number(value); };
-    const auto writeSigned = [](Json& out, long long value) { out.signedNumber(value); };
+    const auto writeNumber = [](Json& out, auto value) { out.number(value); };
     json.raw("{").field("name").string(pagemodel::nameOf(policy));
     json.field("title").string(pagemodel::titleOf(policy));
     json.field("faults").number(faults).field("hits").number(count - faults);
     json.field("ratio").string(pagemodel::hitRatio(count - faults, count));
     json.field("hit").array(hitOf, writeNumber);
     json.field("slot").array(slotOf, writeNumber);
-    json.field("victim").array(victimOf, writeSigned);
+    json.field("victim").array(victimOf, writeNumber);
     json.field("why").array(whyOf, writeNumber);
-    json.field("slots").array(slotsAfter, writeSigned);
+    json.field("slots").array(slotsAfter, writeNumber);
     if (clock) {
         json.field("hand").array(handAfter, writeNumber);
         json.field("bits").array(bitsAfter, writeNumber);
@@ -200,12 +201,12 @@ std::string policyList() {
 
 std::string explore(std::string_view referencesText, std::string_view framesText,
                     std::string_view policiesText, std::string_view seedText) {
-    const std::optional<std::uint64_t> framesRead = wholeNumber(framesText, 1, maxFrames);
-    if (!framesRead)
-        return errorJson("Frames: a whole number from 1 to " + std::to_string(maxFrames) + ".");
+    const std::optional<std::uint64_t> framesRead =
+        pagemodel::wholeNumber(framesText, 1, maxFrames);
+    if (!framesRead) return notInRange("Frames", 1, maxFrames);
     const auto frames = static_cast<std::size_t>(*framesRead);
-    const std::optional<std::uint64_t> seed = wholeNumber(seedText, 0, anySeed);
-    if (!seed) return errorJson("Seed: a whole number from 0 to 18446744073709551615.");
+    const std::optional<std::uint64_t> seed = pagemodel::wholeNumber(seedText, 0, anySeed);
+    if (!seed) return notInRange("Seed", 0, anySeed);
     const std::optional<std::vector<Policy>> chosen = policiesOf(policiesText);
     if (!chosen) return errorJson("Policies: fifo, lru, opt, clock or random.");
     if (chosen->empty()) return errorJson("Policies: choose at least one.");
@@ -229,12 +230,12 @@ std::string explore(std::string_view referencesText, std::string_view framesText
 
     const std::size_t distinct = references.names.size();
     const pagemodel::Problem problem{references.pages, distinct, *seed};
-    const pagemodel::PageIds nextUses = nextUsesOf(references);
-    std::vector<std::size_t> pageNames(distinct);
-    for (std::size_t page = 0; page < distinct; ++page) pageNames[page] = page;
+    // Only OPT's reasons need the next uses.
+    const bool opt = std::find(chosen->begin(), chosen->end(), Policy::opt) != chosen->end();
+    const pagemodel::PageIds nextUses = opt ? nextUsesOf(references) : pagemodel::PageIds();
 
     Json json;
-    json.raw("{").field("pages").array(pageNames, [&](Json& out, std::size_t page) {
+    json.raw("{").field("pages").arrayOf(distinct, [&](Json& out, std::size_t page) {
         out.string(references.names.name(static_cast<PageId>(page)));
     });
     json.field("references").array(references.pages, [](Json& out, PageId page) {
@@ -244,13 +245,13 @@ std::string explore(std::string_view referencesText, std::string_view framesText
     json.field("policies").array(*chosen, [&](Json& out, Policy policy) {
         writeReplay(out, policy, frames, problem, nextUses);
     });
-    std::vector<std::size_t> chartFrames(chartFramesFor(frames, distinct));
-    for (std::size_t k = 0; k < chartFrames.size(); ++k) chartFrames[k] = k + 1;
-    json.field("chart").raw("{").field("frames").array(
-        chartFrames, [](Json& out, std::size_t k) { out.number(k); });
+    // Frame counts from 1: entry i of each row is for i + 1 frames.
+    const std::size_t chartFrames = chartFramesFor(frames, distinct);
+    json.field("chart").raw("{").field("frames").arrayOf(
+        chartFrames, [](Json& out, std::size_t i) { out.number(i + 1); });
     json.field("faults").array(*chosen, [&](Json& out, Policy policy) {
-        out.array(chartFrames, [&](Json& row, std::size_t k) {
-            row.number(pagemodel::totalsOf(policy, k, problem).faults);
+        out.arrayOf(chartFrames, [&](Json& row, std::size_t i) {
+            row.number(pagemodel::totalsOf(policy, i + 1, problem).faults);
         });
     });
     json.raw("}}");
@@ -259,17 +260,13 @@ std::string explore(std::string_view referencesText, std::string_view framesText
 
 std::string generate(std::string_view countText, std::string_view maxPageText,
                      std::string_view seedText) {
-    const std::optional<std::uint64_t> count = wholeNumber(countText, 1, maxReferences);
-    if (!count) {
-        return errorJson("Count: a whole number from 1 to " + std::to_string(maxReferences) + ".");
-    }
-    const std::optional<std::uint64_t> maxPage = wholeNumber(maxPageText, 1, maxGeneratedPages);
-    if (!maxPage) {
-        return errorJson("Pages: a whole number from 1 to " + std::to_string(maxGeneratedPages) +
-                         ".");
-    }
-    const std::optional<std::uint64_t> seed = wholeNumber(seedText, 0, anySeed);
-    if (!seed) return errorJson("Seed: a whole number from 0 to 18446744073709551615.");
+    const std::optional<std::uint64_t> count = pagemodel::wholeNumber(countText, 1, maxReferences);
+    if (!count) return notInRange("Count", 1, maxReferences);
+    const std::optional<std::uint64_t> maxPage =
+        pagemodel::wholeNumber(maxPageText, 1, maxGeneratedPages);
+    if (!maxPage) return notInRange("Pages", 1, maxGeneratedPages);
+    const std::optional<std::uint64_t> seed = pagemodel::wholeNumber(seedText, 0, anySeed);
+    if (!seed) return notInRange("Seed", 0, anySeed);
     std::string text;
     pagemodel::drawReferences(static_cast<std::size_t>(*count),
                               static_cast<std::uint32_t>(*maxPage), *seed,
@@ -307,7 +304,10 @@ public:
     int waitUntilWritable() override { return 0; }
 };
 
-bool standsAlone(char page) { return page > ' ' && page <= '~' && page != ','; }
+// A page of pagefifo's that is a word of its own here: printable ASCII, and no separator.
+bool standsAlone(char page) {
+    return page >= '!' && page <= '~' && !pagemodel::separatesPages(page);
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,6 +39,18 @@ std::string_view titleOf(Policy policy);
 
 inline constexpr std::size_t minFrames = 1;
 inline constexpr std::size_t maxFrames = 65536;
+
+// A setting typed as text (frames, a count, a seed): a whole decimal number from `least` to
+// `most` and nothing else, or nothing.
+inline std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t least,
+                                                std::uint64_t most) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
 
 // What a run of a policy needs besides its frame count. Random draws its victims from a
 // generator started at the bitwise complement of the seed, so that they do not follow the draws

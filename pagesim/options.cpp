@@ -1,6 +1,5 @@
 #include "options.hpp"
 
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -16,17 +15,6 @@ namespace {
 using pagemodel::Policy;
 
 constexpr std::string_view compareOption = "--compare";
-
-// A whole argument of decimal digits from `least` to `most`, or nothing.
-std::optional<std::uint64_t> numberIn(std::string_view text, std::uint64_t least,
-                                      std::uint64_t most) {
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) return {};
-    if (value < least || value > most) return {};
-    return value;
-}
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -53,11 +41,12 @@ bool parsePolicies(std::string_view list, std::vector<Policy>& policies, std::st
 
 bool parseRange(std::string_view range, Options& options, std::string& error) {
     const std::size_t dash = range.find('-');
-    const auto fewest = numberIn(range.substr(0, dash), pagemodel::minFrames, pagemodel::maxFrames);
-    const auto most =
-        dash == std::string_view::npos
-            ? std::nullopt
-            : numberIn(range.substr(dash + 1), pagemodel::minFrames, pagemodel::maxFrames);
+    const auto fewest =
+        pagemodel::wholeNumber(range.substr(0, dash), pagemodel::minFrames, pagemodel::maxFrames);
+    const auto most = dash == std::string_view::npos
+                          ? std::nullopt
+                          : pagemodel::wholeNumber(range.substr(dash + 1), pagemodel::minFrames,
+                                                   pagemodel::maxFrames);
     if (!fewest || !most || *fewest > *most) {
         error = "--compare wants frames A-B with 1 <= A <= B <= 65536, not " + quoted(range);
         return false;
@@ -146,7 +135,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     if (policy && !parsePolicies(args::get(policy), options.policies, error))
         return usageError(error);
     if (frames) {
-        const auto count = numberIn(args::get(frames), pagemodel::minFrames, pagemodel::maxFrames);
+        const auto count =
+            pagemodel::wholeNumber(args::get(frames), pagemodel::minFrames, pagemodel::maxFrames);
         if (!count)
             return usageError("frames must be a number from 1 to 65536, not " +
                               quoted(args::get(frames)));
@@ -164,7 +154,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     }
     options.csv = csv;
     if (random) {
-        const auto count = numberIn(args::get(random), 0, 100'000'000);
+        const auto count = pagemodel::wholeNumber(args::get(random), 0, 100'000'000);
         if (!count)
             return usageError("--random wants a number of references from 0 to 100000000, not " +
                               quoted(args::get(random)));
@@ -173,14 +163,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
         options.randomCount = static_cast<std::size_t>(*count);
     }
     if (maxPage) {
-        const auto most = numberIn(args::get(maxPage), 1, 1'000'000'000);
+        const auto most = pagemodel::wholeNumber(args::get(maxPage), 1, 1'000'000'000);
         if (!most)
             return usageError("--max-page wants a number from 1 to 1000000000, not " +
                               quoted(args::get(maxPage)));
         options.maxPage = static_cast<std::uint32_t>(*most);
     }
     if (seed) {
-        const auto value = numberIn(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
+        const auto value =
+            pagemodel::wholeNumber(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
         if (!value)
             return usageError("--seed wants a number from 0 to 18446744073709551615, not " +
                               quoted(args::get(seed)));

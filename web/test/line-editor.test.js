@@ -42,7 +42,7 @@ test("keys edit the line as a terminal does", () => {
         { keys: ["\x7f\x7fx\n"], lines: ["x\n"], screen: "x\r\n" }, // Backspace on nothing
         { keys: ["é😀\x7f\r"], lines: ["é\n"], screen: "é\r\n" }, // a character, not a code unit
         { keys: ["abc\x15d\r"], lines: ["d\n"], screen: "d\r\n" }, // Ctrl-U
-        { keys: ["a\x1b[Ab\x1bOP\r"], lines: ["ab\n"], screen: "ab\r\n" }, // arrows, F1
+        { keys: ["a\x1b[Ab\x1bOP\r"], lines: ["ab\n"], screen: "ab\r\n" }, // an arrow, a function key
         { keys: ["1\n2\n3"], lines: ["1\n", "2\n"], screen: "1\r\n2\r\n3" }, // a paste
         { keys: ["\x01a\tb\r"], lines: ["a\tb\n"], screen: "a\tb\r\n" }, // other controls dropped
     ];
