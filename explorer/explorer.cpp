@@ -249,12 +249,29 @@ std::string explore(std::string_view referencesText, std::string_view framesText
     const std::size_t chartFrames = chartFramesFor(frames, distinct);
     json.field("chart").raw("{").field("frames").arrayOf(
         chartFrames, [](Json& out, std::size_t i) { out.number(i + 1); });
-    json.field("faults").array(*chosen, [&](Json& out, Policy policy) {
-        out.arrayOf(chartFrames, [&](Json& row, std::size_t i) {
-            row.number(pagemodel::totalsOf(policy, i + 1, problem).faults);
-        });
+    std::vector<std::vector<std::size_t>> faults;
+    for (const Policy policy : *chosen) {
+        std::vector<std::size_t>& row = faults.emplace_back(chartFrames);
+        for (std::size_t i = 0; i < chartFrames; ++i)
+            row[i] = pagemodel::totalsOf(policy, i + 1, problem).faults;
+    }
+    json.field("faults").array(faults, [&](Json& out, const std::vector<std::size_t>& row) {
+        out.array(row, [](Json& value, std::size_t count) { value.number(count); });
     });
-    json.raw("}}");
+    // Each rise, where more frames fault more.
+    json.field("anomalies").raw("[");
+    const char* comma = "";
+    for (std::size_t p = 0; p < chosen->size(); ++p) {
+        for (std::size_t i = 1; i < chartFrames; ++i) {
+            if (faults[p][i] <= faults[p][i - 1]) continue;
+            json.raw(comma).raw("{").field("policy").number(p).field("frames").number(i + 1);
+            json.field("text").string(
+                pagemodel::beladysAnomaly((*chosen)[p], i, faults[p][i - 1], i + 1, faults[p][i]));
+            json.raw("}");
+            comma = ",";
+        }
+    }
+    json.raw("]}}");
     return json.take();
 }
 

@@ -36,7 +36,8 @@ std::string policyList();
 //                 "slots":[the pages in the slots after each step, K a step, -1 for free],
 //                 Clock only: "hand":[the slot the hand points at after each step],
 //                             "bits":[the use bits after each step, K a step]}],
-//    "chart":{"frames":[1,2,...],"faults":[[by frame count] for each policy]}}
+//    "chart":{"frames":[1,2,...],"faults":[[by frame count] for each policy],
+//             "anomalies":[{"policy":index,"frames":K,"text":"FIFO faults more with ..."}]}}
 // or {"error":"what is wrong, to show to a person"}.
 std::string explore(std::string_view references, std::string_view frames, std::string_view policies,
                     std::string_view seed);

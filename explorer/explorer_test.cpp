@@ -28,7 +28,7 @@ TEST(Explore, OneReplayWhole) {
               R"("policies":[{"name":"fifo","title":"FIFO","faults":3,"hits":2,"ratio":"40.00%",)"
               R"("hit":[0,0,1,0,1],"slot":[0,1,0,0,1],"victim":[-1,-1,-1,0,-1],"why":[0,0,0,1,0],)"
               R"("slots":[0,-1,0,1,0,1,2,1,2,1]}],)"
-              R"("chart":{"frames":[1,2,3,4,5,6,7],"faults":[[5,3,3,3,3,3,3]]}})");
+              R"("chart":{"frames":[1,2,3,4,5,6,7],"faults":[[5,3,3,3,3,3,3]],"anomalies":[]}})");
 }
 
 TEST(Explore, TextbookFigures) {
@@ -50,7 +50,10 @@ TEST(Explore, TextbookFigures) {
         EXPECT_EQ(numbersOf(json, "faults"), c.faults) << c.references << " " << c.frames;
     }
     // The chart shows Belady's anomaly: FIFO faults 9 times with 3 frames and 10 with 4.
-    EXPECT_NE(explorer::explore(belady, "3", "fifo", "0").find(R"("faults":[[12,12,9,10,5,5,5]])"),
+    EXPECT_NE(explorer::explore(belady, "3", "fifo", "0")
+                  .find(R"("faults":[[12,12,9,10,5,5,5]],"anomalies":[{"policy":0,"frames":4,)"
+                        R"("text":"FIFO faults more with 4 frames (10) than with 3 (9): )"
+                        R"(Belady's anomaly"}]})"),
               std::string::npos);
 }
 

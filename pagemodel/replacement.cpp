@@ -441,6 +441,13 @@ void Tally::add(const PageId* pages, std::size_t count) {
 
 Totals Tally::totals() const { return counting_->totals; }
 
+std::string beladysAnomaly(Policy policy, std::size_t fewerFrames, std::size_t fewerFaults,
+                           std::size_t moreFrames, std::size_t moreFaults) {
+    return std::string(titleOf(policy)) + " faults more with " + std::to_string(moreFrames) +
+           " frames (" + std::to_string(moreFaults) + ") than with " + std::to_string(fewerFrames) +
+           " (" + std::to_string(fewerFaults) + "): Belady's anomaly";
+}
+
 std::string hitRatio(std::size_t hits, std::size_t references) {
     if (references == 0) return "-";
     const std::uint64_t hundredths =

@@ -100,6 +100,11 @@ struct Totals {
 // for none.
 std::string hitRatio(std::size_t hits, std::size_t references);
 
+// The sentence that names Belady's anomaly where a policy faults more with more frames:
+// "FIFO faults more with 4 frames (10) than with 3 (9): Belady's anomaly".
+std::string beladysAnomaly(Policy policy, std::size_t fewerFrames, std::size_t fewerFaults,
+                           std::size_t moreFrames, std::size_t moreFaults);
+
 // The totals of a whole replay, without keeping the steps.
 Totals totalsOf(Policy policy, std::size_t frames, const Problem& problem);
 

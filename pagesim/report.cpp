@@ -268,10 +268,9 @@ void showComparison(Console& console, const Options& options,
         const Outcome& fewer = outcomes[i - 1];
         const Outcome& more = outcomes[i];
         if (more.policy != fewer.policy || more.totals.faults <= fewer.totals.faults) continue;
-        console.write(std::string(pagemodel::titleOf(more.policy)) + " faults more with " +
-                      counted(more.frames, "frame") + " (" + decimal(more.totals.faults) +
-                      ") than with " + decimal(fewer.frames) + " (" + decimal(fewer.totals.faults) +
-                      "): Belady's anomaly\n");
+        console.write(pagemodel::beladysAnomaly(more.policy, fewer.frames, fewer.totals.faults,
+                                                more.frames, more.totals.faults) +
+                      "\n");
     }
 }
 

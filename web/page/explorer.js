@@ -379,24 +379,20 @@
                 entry.append(legendMarker(p), ` ${title}`);
                 legend.appendChild(entry);
             });
-            const rises = [];
+            // The model names each rise; its cell is marked with an arrow as well as in words.
+            const rises = new Set(chart.anomalies.map((a) => `${a.policy}:${a.frames}`));
             let html = `<caption id="chart-table-caption">Faults by number of frames</caption><thead><tr><th scope="col">Frames</th>${titles.map((t) => `<th scope="col">${escaped(t)}</th>`).join("")}</tr></thead><tbody>`;
             chart.frames.forEach((k, i) => {
                 html += `<tr><th scope="row">${k}</th>`;
                 chart.faults.forEach((row, p) => {
-                    const rise = i > 0 && row[i] > row[i - 1];
-                    if (rise)
-                        rises.push(
-                            `${titles[p]} faults more with ${k} frames (${row[i]}) than with ${chart.frames[i - 1]} (${row[i - 1]}): Belady's anomaly.`,
-                        );
-                    html += rise
+                    html += rises.has(`${p}:${k}`)
                         ? `<td class="rise">${row[i]} &#x2191;</td>`
                         : `<td>${row[i]}</td>`;
                 });
                 html += "</tr>";
             });
             $("chart-table").innerHTML = `${html}</tbody>`;
-            $("anomalies").textContent = rises.join(" ");
+            $("anomalies").textContent = chart.anomalies.map((a) => `${a.text}.`).join(" ");
         }
 
         return { show };
