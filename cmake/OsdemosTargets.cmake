@@ -9,13 +9,13 @@ if(BUILD_TESTING AND CMAKE_CROSSCOMPILING AND WINE_SERVER)
     # test log.
     if(NOT EXISTS "${CMAKE_BINARY_DIR}/wine-prefix/system.reg")
         execute_process(COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
-            sh -c "'${WINE_LOADER}' wineboot --init && '${WINE_SERVER}' --wait"
+            sh -c "\"$@\" wineboot --init && '${WINE_SERVER}' --wait" sh ${WINE_COMMAND}
             OUTPUT_QUIET ERROR_QUIET)
     endif()
     # The server and the services that Wine starts with it stay in the background: none of them
     # may hold a test's output open, so they are started here, with their output elsewhere.
-    add_test(NAME wine.start COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT}
-        sh -c "exec >/dev/null 2>&1 </dev/null; '${WINE_SERVER}' -p && '${WINE_LOADER}' wineboot")
+    add_test(NAME wine.start COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT} sh -c
+        "exec >/dev/null 2>&1 </dev/null; '${WINE_SERVER}' -p && \"$@\" wineboot" sh ${WINE_COMMAND})
     add_test(NAME wine.stop COMMAND ${CMAKE_COMMAND} -E env ${WINE_ENVIRONMENT} ${WINE_SERVER} -k)
     set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
     set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)

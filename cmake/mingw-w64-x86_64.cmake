@@ -20,5 +20,30 @@ find_program(WINE_LOADER NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROO
 find_program(WINE_SERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(WINE_LOADER)
     set(WINE_ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${WINE_ENVIRONMENT};${WINE_LOADER}")
+    # WINE_COMMAND starts a Windows program. Wine maps the page it shares with every Windows
+    # program at 0x7ffe0000, and Debian's Wine has no preloader to keep that page free from the
+    # start. Its loader is linked at 0x7d000000, and the kernel puts the heap of such a program
+    # anywhere in the 1 GiB above it: about one start in 10,000 the heap covers that page, and Wine
+    # exits with status 1 before the program runs, without a word (WINEDEBUG=-all hides "failed to
+    # map the shared user data"). Without address randomization the heap lies right after the
+    # loader, 48 MiB below the page, and every start finds the page free.
+    if(NOT DEFINED CACHE{WINE_FIXED_ADDRESSES})
+        execute_process(COMMAND setarch ${CMAKE_HOST_SYSTEM_PROCESSOR} -R true
+            RESULT_VARIABLE setarch_status OUTPUT_QUIET ERROR_QUIET)
+        if(setarch_status EQUAL 0)
+            set(WINE_FIXED_ADDRESSES ON CACHE BOOL "Start Wine without address randomization")
+        else()
+            set(WINE_FIXED_ADDRESSES OFF CACHE BOOL "Start Wine without address randomization")
+            message(WARNING "This system does not let setarch turn address randomization off, "
+                "so about one start of a program in 10,000 under Wine fails before the program "
+                "runs.")
+        endif()
+    endif()
+    # The projects of try_compile get the answer rather than asking and warning again.
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WINE_FIXED_ADDRESSES)
+    set(WINE_COMMAND "${WINE_LOADER}")
+    if(WINE_FIXED_ADDRESSES)
+        set(WINE_COMMAND "setarch;${CMAKE_HOST_SYSTEM_PROCESSOR};-R;${WINE_LOADER}")
+    endif()
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${WINE_ENVIRONMENT};${WINE_COMMAND}")
 endif()
