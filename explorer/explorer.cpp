@@ -259,19 +259,24 @@ std::string explore(std::string_view referencesText, std::string_view framesText
         out.array(row, [](Json& value, std::size_t count) { value.number(count); });
     });
     // Each rise, where more frames fault more.
-    json.field("anomalies").raw("[");
-    const char* comma = "";
+    struct Rise {
+        std::size_t policy;  // its index among those chosen
+        std::size_t index;   // of the frame count that faults more than the one before
+    };
+    std::vector<Rise> rises;
     for (std::size_t p = 0; p < chosen->size(); ++p) {
-        for (std::size_t i = 1; i < chartFrames; ++i) {
-            if (faults[p][i] <= faults[p][i - 1]) continue;
-            json.raw(comma).raw("{").field("policy").number(p).field("frames").number(i + 1);
-            json.field("text").string(
-                pagemodel::beladysAnomaly((*chosen)[p], i, faults[p][i - 1], i + 1, faults[p][i]));
-            json.raw("}");
-            comma = ",";
-        }
+        for (std::size_t i = 1; i < chartFrames; ++i)
+            if (faults[p][i] > faults[p][i - 1]) rises.push_back({p, i});
     }
-    json.raw("]}}");
+    json.field("anomalies").array(rises, [&](Json& out, const Rise& rise) {
+        const std::vector<std::size_t>& row = faults[rise.policy];
+        const std::size_t i = rise.index;
+        out.raw("{").field("policy").number(rise.policy).field("frames").number(i + 1);
+        out.field("text").string(
+            pagemodel::beladysAnomaly((*chosen)[rise.policy], i, row[i - 1], i + 1, row[i]));
+        out.raw("}");
+    });
+    json.raw("}}");
     return json.take();
 }
 
