@@ -121,10 +121,10 @@
         element(
             "text",
             {
-                x: 12,
+                x: 16,
                 y: margin.top + plotHeight / 2,
                 "text-anchor": "middle",
-                transform: `rotate(-90 12 ${margin.top + plotHeight / 2})`,
+                transform: `rotate(-90 16 ${margin.top + plotHeight / 2})`,
             },
             axes,
         ).textContent = "faults";

@@ -432,6 +432,13 @@ test("every view is accessible and fits a phone", async () => {
             assert.deepStrictEqual(found, [], what);
             const width = await page.evaluate(() => document.documentElement.scrollWidth);
             assert.ok(width <= viewport.width, `${what} is ${width} px wide`);
+            if (view.startsWith("#explore")) {
+                // The chart is scaled to its box; its words must stay readable on a phone too.
+                const smallest = await page.$$eval("#chart text", (texts) =>
+                    Math.min(...texts.map((t) => t.getBoundingClientRect().height)),
+                );
+                assert.ok(smallest >= 10, `${what}: the chart's words are ${smallest} px high`);
+            }
             await close(page);
         }
     }
