@@ -28,6 +28,9 @@ public:
     PageId intern(std::string_view name);
     [[nodiscard]] std::string_view name(PageId page) const;
     [[nodiscard]] std::size_t size() const { return ends_.size(); }
+    // The probes that looking up every name in the table once takes: about 1.5 a name while the
+    // hash spreads names, far more once they pile up. Tests read it; the programs never call it.
+    [[nodiscard]] std::size_t probesToFindAll() const;
 
 private:
     static constexpr PageId none = UINT32_MAX;
@@ -40,6 +43,15 @@ private:
     std::vector<PageId> table_;          // open addressing by hash; `none` where free
     std::array<PageId, 256> byByte_{};   // the names of one byte, looked up directly
 };
+
+inline std::size_t PageNames::probesToFindAll() const {
+    const std::size_t mask = table_.size() - 1;
+    std::size_t probes = 0;
+    for (std::size_t at = 0; at < table_.size(); ++at) {
+        if (table_[at] != none) probes += ((at - hashes_[table_[at]]) & mask) + 1;
+    }
+    return probes;
+}
 
 inline bool separatesPages(char c) { return c == ',' || c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -43,6 +43,25 @@ TEST(Pages, ManyNamesKeepTheirNumbers) {
     }
 }
 
+// A hash that piles names up keeps every answer right and makes each look-up a walk along the
+// pile: 10^5 distinct names, as --random makes, then cost billions of steps instead of 10^5.
+TEST(Pages, TheTableOfNamesSpreadsThemOut) {
+    PageNames names;
+    const auto expectFewProbes = [&names] {
+        const std::size_t inTable = names.size() - 10;  // single bytes are looked up directly
+        ASSERT_LE(names.probesToFindAll(), 2 * inTable) << inTable << " names";
+        ASSERT_GE(names.probesToFindAll(), inTable);
+    };
+    // Checked as the table fills, so that a table that piles names up fails at once.
+    for (std::size_t page = 0; page < 100'000; ++page) {
+        names.intern(std::to_string(page));
+        if (page % 1000 == 999) ASSERT_NO_FATAL_FAILURE(expectFewProbes());
+    }
+    for (std::size_t page = 0; page < 1000; ++page)
+        names.intern("p\xc3\xa9" + std::to_string(page));
+    expectFewProbes();
+}
+
 TEST(Pages, AWordMaySpanPieces) {
     WordCutter cutter;
     std::vector<std::string> words;

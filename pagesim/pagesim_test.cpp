@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "options.hpp"
 #include "text_streams.hpp"
 
 namespace pagesim {
@@ -197,10 +198,65 @@ TEST(Pagesim, CommandLineErrors) {
     }
 }
 
-TEST(Pagesim, HelpAndVersion) {
-    EXPECT_EQ(output({"--help"}).rfind("Usage: pagesim [OPTION]... [PAGE]...\n", 0), 0U);
+// Each numeric option at both ends of its range, and one step beyond each: parsed, not run, so
+// that the largest counts cost nothing.
+TEST(Pagesim, NumericOptionsTakeTheirWholeRange) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"-f", "1"}, true},
+        {{"-f", "65536"}, true},
+        {{"-f", "0"}, false},
+        {{"-f", "65537"}, false},
+        {{"--random=0"}, true},
+        {{"--random=100000000"}, true},
+        {{"--random=100000001"}, false},
+        {{"--max-page=1"}, true},
+        {{"--max-page=1000000000"}, true},
+        {{"--max-page=0"}, false},
+        {{"--max-page=1000000001"}, false},
+        {{"--seed=0"}, true},
+        {{"--seed=18446744073709551615"}, true},
+        {{"--seed=18446744073709551616"}, false},
+        {{"--compare=1-1"}, true},
+        {{"--compare=1-65536"}, true},
+        {{"--compare=65536-65536"}, true},
+        {{"--compare=0-1"}, false},
+        {{"--compare=1-65537"}, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.request, c.accepted ? Request::run : Request::usageError)
+            << c.arguments[0] << " " << c.arguments.back() << ": " << line.error;
+    }
+    const Options largest =
+        parseCommandLine({"-f65536", "--random=100000000", "--max-page=1000000000",
+                          "--seed=18446744073709551615"})
+            .options;
+    EXPECT_EQ(largest.frames, 65536U);
+    EXPECT_EQ(largest.randomCount, 100'000'000U);
+    EXPECT_EQ(largest.maxPage, 1'000'000'000U);
+    EXPECT_EQ(largest.seed, UINT64_MAX);
+    const Options range = parseCommandLine({"--compare=1-65536"}).options;
+    EXPECT_EQ(range.fewestFrames, 1U);
+    EXPECT_EQ(range.mostFrames, 65536U);
+}
+
+// After "--" every argument is a page, even one that looks like an option.
+TEST(Pagesim, DoubleDashEndsTheOptions) {
+    EXPECT_EQ(output({"--csv", "--", "--compare=1-2", "-p", "x"}),
+              "policy,step,page,result,victim,frame1,frame2,frame3\n"
+              "fifo,1,--compare=1-2,fault,,--compare=1-2,,\n"
+              "fifo,2,-p,fault,,--compare=1-2,-p,\n"
+              "fifo,3,x,fault,,--compare=1-2,-p,x\n");
+}
+
+// The whole help and version texts are held by transcripts; -h is --help.
+TEST(Pagesim, ShortHelpAndVersion) {
     EXPECT_EQ(output({"-h"}), output({"--help"}));
-    EXPECT_EQ(output({"-V"}).rfind("pagesim (osdemos) ", 0), 0U);
+    EXPECT_EQ(output({"-V"}), output({"--version"}));
 }
 
 TEST(Pagesim, ReadAndWriteFailuresEndWithStatusOne) {
