@@ -7,81 +7,18 @@
 #include <vector>
 
 #include "console.hpp"
+#include "json.hpp"
+#include "memory_streams.hpp"
 #include "pages.hpp"
+#include "reference_string.hpp"
 #include "replacement.hpp"
-#include "trace.hpp"
+#include "whole_number.hpp"
 
 namespace explorer {
 namespace {
 
 using pagemodel::PageId;
 using pagemodel::Policy;
-
-// A JSON text written front to back; the caller places the commas.
-class Json {
-public:
-    Json& raw(std::string_view text) {
-        text_.append(text);
-        return *this;
-    }
-    template <typename Integer>
-    Json& number(Integer value) {
-        text_.append(std::to_string(value));
-        return *this;
-    }
-    // Any bytes: quotes, backslashes and control bytes escaped; the page decodes the rest as
-    // UTF-8, a bad sequence as U+FFFD.
-    Json& string(std::string_view text) {
-        text_.push_back('"');
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                text_.push_back('\\');
-                text_.push_back(c);
-            } else if (byte < 0x20) {
-                static constexpr char hex[] = "0123456789abcdef";
-                text_.append("\\u00");
-                text_.push_back(hex[byte >> 4U]);
-                text_.push_back(hex[byte & 0xFU]);
-            } else {
-                text_.push_back(c);
-            }
-        }
-        text_.push_back('"');
-        return *this;
-    }
-    Json& field(std::string_view name) {
-        if (!text_.empty() && text_.back() != '{') text_.push_back(',');
-        return string(name).raw(":");
-    }
-    template <typename Values, typename Write>
-    Json& array(const Values& values, Write write) {
-        text_.push_back('[');
-        bool first = true;
-        for (const auto& value : values) {
-            if (!first) text_.push_back(',');
-            first = false;
-            write(*this, value);
-        }
-        text_.push_back(']');
-        return *this;
-    }
-    // An array of `count` values, write(json, i) writing value i.
-    template <typename Write>
-    Json& arrayOf(std::size_t count, Write write) {
-        text_.push_back('[');
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i > 0) text_.push_back(',');
-            write(*this, i);
-        }
-        text_.push_back(']');
-        return *this;
-    }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
-};
 
 std::string errorJson(std::string_view message) {
     Json json;
@@ -96,29 +33,6 @@ std::string notInRange(std::string_view what, std::uint64_t least, std::uint64_t
 }
 
 constexpr auto anySeed = std::numeric_limits<std::uint64_t>::max();
-
-std::optional<std::vector<Policy>> policiesOf(std::string_view list) {
-    std::vector<Policy> chosen;
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        const std::string_view name = list.substr(0, comma);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-        if (name.empty()) continue;
-        const std::optional<Policy> policy = pagemodel::policyNamed(name);
-        if (!policy) return std::nullopt;
-        if (std::find(chosen.begin(), chosen.end(), *policy) == chosen.end())
-            chosen.push_back(*policy);
-    }
-    return chosen;
-}
-
-// At each position, the next position that references the same page, or noNextUse.
-pagemodel::PageIds nextUsesOf(const pagemodel::References& references) {
-    pagemodel::PageIds nextUses;
-    nextUses.append(references.pages.begin(), references.pages.size());
-    pagemodel::makeNextUses(nextUses, references.names.size());
-    return nextUses;
-}
 
 // One policy's replay, with what explains each victim.
 void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel::Problem& problem,
@@ -170,7 +84,7 @@ void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel:
     json.raw("{").field("name").string(pagemodel::nameOf(policy));
     json.field("title").string(pagemodel::titleOf(policy));
     json.field("faults").number(faults).field("hits").number(count - faults);
-    json.field("ratio").string(pagemodel::hitRatio(count - faults, count));
+    json.field("totals").string(pagemodel::totalsSentence(policy, {count, faults}));
     json.field("hit").array(hitOf, writeNumber);
     json.field("slot").array(slotOf, writeNumber);
     json.field("victim").array(victimOf, writeNumber);
@@ -201,15 +115,15 @@ std::string policyList() {
 
 std::string explore(std::string_view referencesText, std::string_view framesText,
                     std::string_view policiesText, std::string_view seedText) {
-    const std::optional<std::uint64_t> framesRead =
-        pagemodel::wholeNumber(framesText, 1, maxFrames);
+    const std::optional<std::uint64_t> framesRead = cli::wholeNumber(framesText, 1, maxFrames);
     if (!framesRead) return notInRange("Frames", 1, maxFrames);
     const auto frames = static_cast<std::size_t>(*framesRead);
-    const std::optional<std::uint64_t> seed = pagemodel::wholeNumber(seedText, 0, anySeed);
+    const std::optional<std::uint64_t> seed = cli::wholeNumber(seedText, 0, anySeed);
     if (!seed) return notInRange("Seed", 0, anySeed);
-    const std::optional<std::vector<Policy>> chosen = policiesOf(policiesText);
-    if (!chosen) return errorJson("Policies: fifo, lru, opt, clock or random.");
-    if (chosen->empty()) return errorJson("Policies: choose at least one.");
+    if (policiesText.empty()) return errorJson("Policies: choose at least one.");
+    const pagemodel::PolicyList read = pagemodel::policyList(policiesText);
+    if (read.unknown) return errorJson("Policies: " + pagemodel::policyNamesJoined(" or ") + ".");
+    const std::vector<Policy>& chosen = read.policies;
 
     pagemodel::References references;
     pagemodel::WordCutter cutter;
@@ -231,8 +145,9 @@ std::string explore(std::string_view referencesText, std::string_view framesText
     const std::size_t distinct = references.names.size();
     const pagemodel::Problem problem{references.pages, distinct, *seed};
     // Only OPT's reasons need the next uses.
-    const bool opt = std::find(chosen->begin(), chosen->end(), Policy::opt) != chosen->end();
-    const pagemodel::PageIds nextUses = opt ? nextUsesOf(references) : pagemodel::PageIds();
+    const bool opt = std::find(chosen.begin(), chosen.end(), Policy::opt) != chosen.end();
+    const pagemodel::PageIds nextUses =
+        opt ? pagemodel::nextUsesOf(references.pages, distinct) : pagemodel::PageIds();
 
     Json json;
     json.raw("{").field("pages").arrayOf(distinct, [&](Json& out, std::size_t page) {
@@ -242,7 +157,7 @@ std::string explore(std::string_view referencesText, std::string_view framesText
         out.number(page);
     });
     json.field("frames").number(frames);
-    json.field("policies").array(*chosen, [&](Json& out, Policy policy) {
+    json.field("policies").array(chosen, [&](Json& out, Policy policy) {
         writeReplay(out, policy, frames, problem, nextUses);
     });
     // Frame counts from 1: entry i of each row is for i + 1 frames.
@@ -250,7 +165,7 @@ std::string explore(std::string_view referencesText, std::string_view framesText
     json.field("chart").raw("{").field("frames").arrayOf(
         chartFrames, [](Json& out, std::size_t i) { out.number(i + 1); });
     std::vector<std::vector<std::size_t>> faults;
-    for (const Policy policy : *chosen) {
+    for (const Policy policy : chosen) {
         std::vector<std::size_t>& row = faults.emplace_back(chartFrames);
         for (std::size_t i = 0; i < chartFrames; ++i)
             row[i] = pagemodel::totalsOf(policy, i + 1, problem).faults;
@@ -264,16 +179,14 @@ std::string explore(std::string_view referencesText, std::string_view framesText
         std::size_t index;   // of the frame count that faults more than the one before
     };
     std::vector<Rise> rises;
-    for (std::size_t p = 0; p < chosen->size(); ++p) {
-        for (std::size_t i = 1; i < chartFrames; ++i)
-            if (faults[p][i] > faults[p][i - 1]) rises.push_back({p, i});
-    }
+    for (std::size_t p = 0; p < chosen.size(); ++p)
+        for (const std::size_t i : pagemodel::risesIn(faults[p])) rises.push_back({p, i});
     json.field("anomalies").array(rises, [&](Json& out, const Rise& rise) {
         const std::vector<std::size_t>& row = faults[rise.policy];
         const std::size_t i = rise.index;
         out.raw("{").field("policy").number(rise.policy).field("frames").number(i + 1);
         out.field("text").string(
-            pagemodel::beladysAnomaly((*chosen)[rise.policy], i, row[i - 1], i + 1, row[i]));
+            pagemodel::beladysAnomaly(chosen[rise.policy], i, row[i - 1], i + 1, row[i]));
         out.raw("}");
     });
     json.raw("}}");
@@ -282,12 +195,12 @@ std::string explore(std::string_view referencesText, std::string_view framesText
 
 std::string generate(std::string_view countText, std::string_view maxPageText,
                      std::string_view seedText) {
-    const std::optional<std::uint64_t> count = pagemodel::wholeNumber(countText, 1, maxReferences);
+    const std::optional<std::uint64_t> count = cli::wholeNumber(countText, 1, maxReferences);
     if (!count) return notInRange("Count", 1, maxReferences);
     const std::optional<std::uint64_t> maxPage =
-        pagemodel::wholeNumber(maxPageText, 1, maxGeneratedPages);
+        cli::wholeNumber(maxPageText, 1, maxGeneratedPages);
     if (!maxPage) return notInRange("Pages", 1, maxGeneratedPages);
-    const std::optional<std::uint64_t> seed = pagemodel::wholeNumber(seedText, 0, anySeed);
+    const std::optional<std::uint64_t> seed = cli::wholeNumber(seedText, 0, anySeed);
     if (!seed) return notInRange("Seed", 0, anySeed);
     std::string text;
     pagemodel::drawReferences(static_cast<std::size_t>(*count),
@@ -303,29 +216,6 @@ std::string generate(std::string_view countText, std::string_view maxPageText,
 
 namespace {
 
-// The input as one piece, then its end.
-class TextInput : public console::ByteInput {
-public:
-    explicit TextInput(std::string_view text) : text_(text) {}
-    console::Transfer read(char* into, std::size_t size) override {
-        const std::size_t count = std::min(size, text_.size());
-        std::copy(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(count), into);
-        text_.remove_prefix(count);
-        return {count, 0};
-    }
-    int waitUntilReadable() override { return 0; }
-
-private:
-    std::string_view text_;
-};
-
-// Prompts go nowhere.
-class NoOutput : public console::ByteOutput {
-public:
-    console::Transfer write(const char* /*from*/, std::size_t size) override { return {size, 0}; }
-    int waitUntilWritable() override { return 0; }
-};
-
 // A page of pagefifo's that is a word of its own here: printable ASCII, and no separator.
 bool standsAlone(char page) {
     return page >= '!' && page <= '~' && !pagemodel::separatesPages(page);
@@ -334,8 +224,8 @@ bool standsAlone(char page) {
 }  // namespace
 
 std::string pagefifoReferences(std::string_view input) {
-    TextInput in(input);
-    NoOutput out;
+    console::StringInput in(input);
+    console::DiscardingOutput out;
     console::Console console(in, out, console::Destination::pipe);
     pagefifo::RefString refString;
     std::string text;

@@ -25,7 +25,8 @@ std::string policyList();
 // The replay of `references` (words separated by white space or commas) over `frames` frames for
 // each policy of the comma list `policies`, Random drawing from `seed`:
 //   {"pages":[names],"references":[page number of each reference],"frames":K,
-//    "policies":[{"name","title","faults","hits","ratio",
+//    "policies":[{"name","title","faults","hits",
+//                 "totals":"FIFO: 9 faults, 3 hits, hit ratio 25.00%",
 //                 "hit":[1 where a step hits, 0 where it faults],
 //                 "slot":[the slot of each step, from 0],
 //                 "victim":[the page replaced at each step, or -1],

@@ -25,7 +25,8 @@ TEST(Explore, OneReplayWhole) {
     // Two frames: 1 and 2 fill them, 1 hits, 3 replaces 1 (loaded at step 1), 2 hits.
     EXPECT_EQ(explorer::explore("1 2,1 3 2", "2", "fifo", "0"),
               R"({"pages":["1","2","3"],"references":[0,1,0,2,1],"frames":2,)"
-              R"("policies":[{"name":"fifo","title":"FIFO","faults":3,"hits":2,"ratio":"40.00%",)"
+              R"("policies":[{"name":"fifo","title":"FIFO","faults":3,"hits":2,)"
+              R"("totals":"FIFO: 3 faults, 2 hits, hit ratio 40.00%",)"
               R"("hit":[0,0,1,0,1],"slot":[0,1,0,0,1],"victim":[-1,-1,-1,0,-1],"why":[0,0,0,1,0],)"
               R"("slots":[0,-1,0,1,0,1,2,1,2,1]}],)"
               R"("chart":{"frames":[1,2,3,4,5,6,7],"faults":[[5,3,3,3,3,3,3]],"anomalies":[]}})");
@@ -113,7 +114,8 @@ TEST(Explore, WhatIsWrongIsSaid) {
         {"1", "3x", "fifo", "0", "Frames: a whole number from 1 to 32."},
         {"1", "", "fifo", "0", "Frames: a whole number from 1 to 32."},
         {"1", "3", "fifo,best", "0", "Policies: fifo, lru, opt, clock or random."},
-        {"1", "3", ",", "0", "Policies: choose at least one."},
+        {"1", "3", "", "0", "Policies: choose at least one."},
+        {"1", "3", "fifo,", "0", "Policies: fifo, lru, opt, clock or random."},
         {"1", "3", "fifo", "-1", "Seed: a whole number from 0 to 18446744073709551615."},
         {"1", "3", "fifo", "18446744073709551616",
          "Seed: a whole number from 0 to 18446744073709551615."},
@@ -135,7 +137,9 @@ TEST(Explore, WhatIsWrongIsSaid) {
 
 TEST(Explore, NoReferencesIsAnEmptyReplay) {
     const std::string json = explorer::explore(" ,, ", "3", "lru", "0");
-    EXPECT_NE(json.find(R"("faults":0,"hits":0,"ratio":"-")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("faults":0,"hits":0,"totals":"LRU: 0 faults, 0 hits, hit ratio -")"),
+              std::string::npos)
+        << json;
 }
 
 // The same problem as pagesim draws from the same seed (pagesim -r 12 -m 10 -s 7).

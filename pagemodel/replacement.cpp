@@ -1,11 +1,13 @@
+// The policies replayed a reference at a time (LRU, OPT, Clock, Random here; FIFO in frames.hpp,
+// where pagefifo shares it), one of them chosen at run time, and the totals of a whole replay.
 #include "replacement.hpp"
 
-#include <algorithm>
 #include <functional>
 #include <limits>
 #include <utility>
 #include <variant>
 
+#include "opt_heap.hpp"
 #include "random.hpp"
 
 namespace pagemodel {
@@ -82,71 +84,6 @@ private:
     std::uint32_t newest_ = noSlot;
 };
 
-// Slots ordered by their keys (kept by the caller and passed in), the slot whose key comes first
-// by `First` on top; a slot's key may change, and update() puts it back in order.
-template <typename First>
-class SlotHeap {
-public:
-    explicit SlotHeap(std::size_t slots) : place_(slots, 0) { heap_.reserve(slots); }
-
-    [[nodiscard]] std::uint32_t top() const { return heap_.front(); }
-    void insert(std::size_t slot, const std::vector<std::uint64_t>& keys) {
-        place_[slot] = heap_.size();
-        heap_.push_back(static_cast<std::uint32_t>(slot));
-        siftUp(heap_.size() - 1, keys);
-    }
-    void update(std::size_t slot, const std::vector<std::uint64_t>& keys) {
-        siftUp(place_[slot], keys);
-        siftDown(place_[slot], keys);
-    }
-    // The slot's key has grown: it can only move one way, half the work of update().
-    void grew(std::size_t slot, const std::vector<std::uint64_t>& keys) {
-        if (First()(std::uint64_t{1}, std::uint64_t{0}))
-            siftUp(place_[slot], keys);
-        else
-            siftDown(place_[slot], keys);
-    }
-
-private:
-    [[nodiscard]] bool before(std::size_t a, std::size_t b,
-                              const std::vector<std::uint64_t>& keys) const {
-        return First()(keys[heap_[a]], keys[heap_[b]]);
-    }
-    void swapPlaces(std::size_t a, std::size_t b) {
-        std::swap(heap_[a], heap_[b]);
-        place_[heap_[a]] = a;
-        place_[heap_[b]] = b;
-    }
-    void siftUp(std::size_t at, const std::vector<std::uint64_t>& keys) {
-        while (at > 0 && before(at, (at - 1) / 2, keys)) {
-            swapPlaces(at, (at - 1) / 2);
-            at = (at - 1) / 2;
-        }
-    }
-    void siftDown(std::size_t at, const std::vector<std::uint64_t>& keys) {
-        for (;;) {
-            std::size_t first = at;
-            const std::size_t left = 2 * at + 1;
-            if (left < heap_.size() && before(left, first, keys)) first = left;
-            if (left + 1 < heap_.size() && before(left + 1, first, keys)) first = left + 1;
-            if (first == at) return;
-            swapPlaces(at, first);
-            at = first;
-        }
-    }
-
-    std::vector<std::uint32_t> heap_;
-    std::vector<std::size_t> place_;
-};
-
-// How far ahead OPT sees the page loaded into a slot at `loadedAt` and referenced at a position
-// whose next use is `next`: that next position, or for a page never needed again more than any
-// position, the more the earlier it was loaded. No two slots are ever as far.
-std::uint64_t distanceOf(std::uint32_t next, std::size_t loadedAt, std::size_t references) {
-    if (next != noNextUse) return next;
-    return 2 * std::uint64_t{references} - loadedAt;
-}
-
 // Optimal: the victim is the page whose next use is farthest ahead. The next uses are found in
 // one backward pass, and the slots kept in a heap by how far ahead their page is needed next.
 // A page never used again is farther than any use; among those, the one loaded earliest goes.
@@ -155,12 +92,10 @@ public:
     OptPolicy(std::size_t frames, const Problem& problem)
         : frames_(frames, SlotIndex(problem.distinctPages)),
           references_(problem.pages.size()),
+          nextUse_(nextUsesOf(problem.pages, problem.distinctPages)),
           distance_(frames, 0),
           loadedAt_(frames, 0),
-          farthest_(frames) {
-        nextUse_.append(problem.pages.begin(), problem.pages.size());
-        makeNextUses(nextUse_, problem.distinctPages);
-    }
+          farthest_(frames) {}
 
     Fault reference(PageId page, std::size_t position) {
         if (const std::size_t slot = frames_.find(page); slot != notLoaded) {
@@ -260,16 +195,6 @@ AnyPolicy policyFor(Policy policy, std::size_t frames, const Problem& problem) {
 
 }  // namespace
 
-std::optional<Policy> policyNamed(std::string_view name) {
-    for (const PolicyNames& known : policies)
-        if (known.name == name) return known.policy;
-    return std::nullopt;
-}
-
-std::string_view nameOf(Policy policy) { return policies[static_cast<std::size_t>(policy)].name; }
-
-std::string_view titleOf(Policy policy) { return policies[static_cast<std::size_t>(policy)].title; }
-
 struct Simulation::Replay {
     AnyPolicy policy;
     const PageIds& pages;
@@ -325,91 +250,9 @@ void replay(AnyPolicy& any, const PageId* pages, std::size_t count, std::size_t 
 
 }  // namespace
 
-void makeNextUses(PageIds& pages, std::size_t distinctPages) {
-    std::vector<std::uint32_t> seenAt(distinctPages, noNextUse);
-    for (std::size_t i = pages.size(); i-- > 0;) {
-        const PageId page = pages[i];
-        pages[i] = seenAt[page];
-        seenAt[page] = static_cast<std::uint32_t>(i);
-    }
-}
-
-namespace {
-
-// For a few frames a look at every slot costs less than keeping two heaps in order.
-constexpr std::size_t fewFrames = 8;
-
-Totals optTotalsOverFewFrames(std::size_t frames, const PageIds& nextUses) {
-    const std::size_t references = nextUses.size();
-    std::array<std::uint64_t, fewFrames> distance{};
-    std::array<std::size_t, fewFrames> loadedAt{};
-    std::size_t used = 0;
-    Totals totals;
-    totals.references = references;
-    for (std::size_t p = 0; p < references; ++p) {
-        std::size_t slot = 0;
-        while (slot < used && distance[slot] != p) ++slot;
-        if (slot == used) {
-            ++totals.faults;
-            if (used < frames) {
-                ++used;
-            } else {
-                slot = static_cast<std::size_t>(
-                    std::max_element(distance.begin(), distance.begin() + static_cast<long>(used)) -
-                    distance.begin());
-            }
-            loadedAt[slot] = p;
-        }
-        distance[slot] = distanceOf(nextUses[p], loadedAt[slot], references);
-    }
-    return totals;
-}
-
-}  // namespace
-
-// The page referenced at a position is in a slot exactly when that slot's page is next needed
-// there, and then that is the nearest next use of all the slots: so no page is looked up.
-Totals optTotalsOf(std::size_t frames, const PageIds& nextUses) {
-    if (frames <= fewFrames) return optTotalsOverFewFrames(frames, nextUses);
-    const std::size_t references = nextUses.size();
-    std::vector<std::uint64_t> distance(frames, 0);
-    std::vector<std::size_t> loadedAt(frames, 0);
-    SlotHeap<std::greater<>> farthest(frames);
-    SlotHeap<std::less<>> nearest(frames);
-    std::size_t used = 0;
-    Totals totals;
-    totals.references = references;
-    for (std::size_t p = 0; p < references; ++p) {
-        if (used > 0 && distance[nearest.top()] == p) {
-            const std::size_t slot = nearest.top();
-            distance[slot] = distanceOf(nextUses[p], loadedAt[slot], references);
-            farthest.grew(slot, distance);
-            nearest.grew(slot, distance);
-            continue;
-        }
-        ++totals.faults;
-        const bool full = used == frames;
-        const std::size_t slot = full ? farthest.top() : used++;
-        loadedAt[slot] = p;
-        distance[slot] = distanceOf(nextUses[p], p, references);
-        if (full) {
-            farthest.update(slot, distance);
-            nearest.update(slot, distance);
-        } else {
-            farthest.insert(slot, distance);
-            nearest.insert(slot, distance);
-        }
-    }
-    return totals;
-}
-
 Totals totalsOf(Policy policy, std::size_t frames, const Problem& problem) {
-    if (looksAhead(policy)) {
-        PageIds nextUses;
-        nextUses.append(problem.pages.begin(), problem.pages.size());
-        makeNextUses(nextUses, problem.distinctPages);
-        return optTotalsOf(frames, nextUses);
-    }
+    if (looksAhead(policy))
+        return optTotalsOf(frames, nextUsesOf(problem.pages, problem.distinctPages));
     AnyPolicy any = policyFor(policy, frames, problem);
     Totals totals;
     replay(any, problem.pages.begin(), problem.pages.size(), 0, totals);
@@ -440,21 +283,5 @@ void Tally::add(const PageId* pages, std::size_t count) {
 }
 
 Totals Tally::totals() const { return counting_->totals; }
-
-std::string beladysAnomaly(Policy policy, std::size_t fewerFrames, std::size_t fewerFaults,
-                           std::size_t moreFrames, std::size_t moreFaults) {
-    return std::string(titleOf(policy)) + " faults more with " + std::to_string(moreFrames) +
-           " frames (" + std::to_string(moreFaults) + ") than with " + std::to_string(fewerFrames) +
-           " (" + std::to_string(fewerFaults) + "): Belady's anomaly";
-}
-
-std::string hitRatio(std::size_t hits, std::size_t references) {
-    if (references == 0) return "-";
-    const std::uint64_t hundredths =
-        (std::uint64_t{hits} * 20000 + references) / (2 * std::uint64_t{references});
-    const std::uint64_t fraction = hundredths % 100;
-    return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") +
-           std::to_string(fraction) + "%";
-}
 
 }  // namespace pagemodel

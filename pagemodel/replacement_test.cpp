@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,9 @@ TEST(Replacement, RandomVictimsFollowTheSeed) {
     EXPECT_EQ(generator.next(), 0x6e789e6aa1b965f4U);
 }
 
-// Properties over random reference strings, against a plain model that scans the slots.
+// Properties over random reference strings: what every replay keeps, OPT never faulting more
+// than another policy, LRU and OPT never faulting more with more frames, and the totals alone
+// equal to the steps counted.
 TEST(Replacement, PropertiesOnRandomStrings) {
     for (std::uint64_t seed = 0; seed < 200; ++seed) {
         Generator draw(seed);
@@ -169,10 +172,33 @@ TEST(Replacement, PropertiesOnRandomStrings) {
     }
 }
 
-TEST(Replacement, PolicyNames) {
-    for (const auto& known : policies) EXPECT_EQ(policyNamed(known.name), known.policy);
-    EXPECT_EQ(policyNamed("FIFO"), std::nullopt);
-    EXPECT_EQ(policyNamed(""), std::nullopt);
+// The one reading of a list of policies, for pagesim's -p and the page's links alike.
+TEST(Replacement, PolicyLists) {
+    using Policies = std::vector<Policy>;
+    const Policies every{Policy::fifo, Policy::lru, Policy::opt, Policy::clock, Policy::random};
+    struct Case {
+        const char* list;
+        Policies policies;
+        std::optional<std::string> unknown;
+    };
+    const Case cases[] = {
+        {"lru", {Policy::lru}, std::nullopt},
+        {"opt,fifo", {Policy::opt, Policy::fifo}, std::nullopt},
+        {"fifo,lru,fifo", {Policy::fifo, Policy::lru}, std::nullopt},
+        {"all", every, std::nullopt},
+        {"lru,all", every, std::nullopt},
+        {"FIFO", {}, "FIFO"},
+        {"fifo,", {}, ""},
+        {",lru", {}, ""},
+        {"", {}, ""},
+        {"lru,lfu,x", {}, "lfu"},
+    };
+    for (const Case& c : cases) {
+        const PolicyList read = policyList(c.list);
+        EXPECT_EQ(read.policies, c.policies) << c.list;
+        EXPECT_EQ(read.unknown, c.unknown) << c.list;
+    }
+    EXPECT_EQ(policyNamesJoined(" or "), "fifo, lru, opt, clock or random");
 }
 
 }  // namespace

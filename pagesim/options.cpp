@@ -3,6 +3,9 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
+
+#include "whole_number.hpp"
 
 // args reports what it cannot parse through GetError() instead of throwing: the browser build has
 // no exceptions.
@@ -19,34 +22,25 @@ constexpr std::string_view compareOption = "--compare";
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 bool parsePolicies(std::string_view list, std::vector<Policy>& policies, std::string& error) {
-    policies.clear();
-    if (list == "all") {
-        for (const auto& known : pagemodel::policies) policies.push_back(known.policy);
-        return true;
+    pagemodel::PolicyList read = pagemodel::policyList(list);
+    if (read.unknown) {
+        error = "unknown policy " + quoted(*read.unknown) + " (" +
+                pagemodel::policyNamesJoined(", ") + " or " + std::string(pagemodel::allPolicies) +
+                ")";
+        return false;
     }
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',', at);
-        const std::string_view name = list.substr(at, comma - at);
-        const std::optional<Policy> policy = pagemodel::policyNamed(name);
-        if (!policy) {
-            error = "unknown policy " + quoted(name) + " (fifo, lru, opt, clock, random or all)";
-            return false;
-        }
-        policies.push_back(*policy);
-        if (comma == std::string_view::npos) return true;
-        at = comma + 1;
-    }
+    policies = std::move(read.policies);
+    return true;
 }
 
 bool parseRange(std::string_view range, Options& options, std::string& error) {
     const std::size_t dash = range.find('-');
     const auto fewest =
-        pagemodel::wholeNumber(range.substr(0, dash), pagemodel::minFrames, pagemodel::maxFrames);
-    const auto most = dash == std::string_view::npos
-                          ? std::nullopt
-                          : pagemodel::wholeNumber(range.substr(dash + 1), pagemodel::minFrames,
-                                                   pagemodel::maxFrames);
+        cli::wholeNumber(range.substr(0, dash), pagemodel::minFrames, pagemodel::maxFrames);
+    const auto most =
+        dash == std::string_view::npos
+            ? std::nullopt
+            : cli::wholeNumber(range.substr(dash + 1), pagemodel::minFrames, pagemodel::maxFrames);
     if (!fewest || !most || *fewest > *most) {
         error = "--compare wants frames A-B with 1 <= A <= B <= 65536, not " + quoted(range);
         return false;
@@ -136,7 +130,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
         return usageError(error);
     if (frames) {
         const auto count =
-            pagemodel::wholeNumber(args::get(frames), pagemodel::minFrames, pagemodel::maxFrames);
+            cli::wholeNumber(args::get(frames), pagemodel::minFrames, pagemodel::maxFrames);
         if (!count)
             return usageError("frames must be a number from 1 to 65536, not " +
                               quoted(args::get(frames)));
@@ -154,7 +148,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     }
     options.csv = csv;
     if (random) {
-        const auto count = pagemodel::wholeNumber(args::get(random), 0, 100'000'000);
+        const auto count = cli::wholeNumber(args::get(random), 0, 100'000'000);
         if (!count)
             return usageError("--random wants a number of references from 0 to 100000000, not " +
                               quoted(args::get(random)));
@@ -163,7 +157,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
         options.randomCount = static_cast<std::size_t>(*count);
     }
     if (maxPage) {
-        const auto most = pagemodel::wholeNumber(args::get(maxPage), 1, 1'000'000'000);
+        const auto most = cli::wholeNumber(args::get(maxPage), 1, 1'000'000'000);
         if (!most)
             return usageError("--max-page wants a number from 1 to 1000000000, not " +
                               quoted(args::get(maxPage)));
@@ -171,7 +165,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     }
     if (seed) {
         const auto value =
-            pagemodel::wholeNumber(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
+            cli::wholeNumber(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
         if (!value)
             return usageError("--seed wants a number from 0 to 18446744073709551615, not " +
                               quoted(args::get(seed)));

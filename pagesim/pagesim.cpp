@@ -123,10 +123,8 @@ std::vector<Outcome> comparison(const Options& options, const pagemodel::Referen
     const pagemodel::Problem problem{references.pages, references.names.size(), options.seed};
     pagemodel::PageIds nextUses;
     for (const pagemodel::Policy policy : options.policies) {
-        if (pagemodel::looksAhead(policy) && nextUses.empty()) {
-            nextUses.append(references.pages.begin(), references.pages.size());
-            pagemodel::makeNextUses(nextUses, references.names.size());
-        }
+        if (pagemodel::looksAhead(policy) && nextUses.empty())
+            nextUses = pagemodel::nextUsesOf(references.pages, references.names.size());
         for (std::size_t frames = options.fewestFrames; frames <= options.mostFrames; ++frames) {
             const pagemodel::Totals totals = pagemodel::looksAhead(policy)
                                                  ? pagemodel::optTotalsOf(frames, nextUses)

@@ -26,13 +26,6 @@ std::string decimal(std::uint64_t value) {
     return {digits.data(), static_cast<std::size_t>(end - digits.data())};
 }
 
-std::string counted(std::size_t count, std::string_view thing) {
-    std::string text = decimal(count) + " " + std::string(thing);
-    if (count != 1) text += 's';
-    return text;
-}
-
-// Hits as a percentage of the references with two decimals, rounded half up; "-" for none.
 // The columns a text takes on a terminal, where each UTF-8 character takes one: its bytes less
 // the continuation bytes.
 std::size_t columnsOf(std::string_view text) {
@@ -120,7 +113,8 @@ void traceForPerson(Console& console, Policy policy, const Options& options,
     };
 
     console.write(std::string(pagemodel::titleOf(policy)) + ", " +
-                  counted(options.frames, "frame") + ", " + counted(count, "reference") + "\n");
+                  pagemodel::counted(options.frames, "frame") + ", " +
+                  pagemodel::counted(count, "reference") + "\n");
     Row row;
     row.cell("step", stepWidth);
     row.cell("page", pageWidth);
@@ -146,9 +140,7 @@ void traceForPerson(Console& console, Policy policy, const Options& options,
         row.writeTo(console);
     }
     if (quiz) return;
-    console.write(std::string(pagemodel::titleOf(policy)) + ": " + counted(faults, "fault") + ", " +
-                  counted(count - faults, "hit") + ", hit ratio " +
-                  pagemodel::hitRatio(count - faults, count) + "\n");
+    console.write(pagemodel::totalsSentence(policy, {count, faults}) + "\n");
 }
 
 void traceAsCsv(Console& console, const Options& options, const References& references, bool quiz) {
@@ -264,13 +256,15 @@ void showComparison(Console& console, const Options& options,
     }
     writeTable(console, cells, Align::right);
     // More frames and more faults: Belady's anomaly, which the table is there to show.
-    for (std::size_t i = 1; i < outcomes.size(); ++i) {
-        const Outcome& fewer = outcomes[i - 1];
-        const Outcome& more = outcomes[i];
-        if (more.policy != fewer.policy || more.totals.faults <= fewer.totals.faults) continue;
-        console.write(pagemodel::beladysAnomaly(more.policy, fewer.frames, fewer.totals.faults,
-                                                more.frames, more.totals.faults) +
-                      "\n");
+    for (std::size_t p = 0; p < options.policies.size(); ++p) {
+        std::vector<std::size_t> faults(rows);
+        for (std::size_t r = 0; r < rows; ++r) faults[r] = outcomes[p * rows + r].totals.faults;
+        for (const std::size_t r : pagemodel::risesIn(faults)) {
+            console.write(pagemodel::beladysAnomaly(options.policies[p],
+                                                    options.fewestFrames + r - 1, faults[r - 1],
+                                                    options.fewestFrames + r, faults[r]) +
+                          "\n");
+        }
     }
 }
 

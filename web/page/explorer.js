@@ -179,7 +179,7 @@
             };
             let html = `<section class="policy" aria-labelledby="policy-${index}">`;
             html += `<h3 id="policy-${index}">${escaped(policy.title)}</h3>`;
-            html += `<p class="totals">${escaped(policy.title)}: ${counted(policy.faults, "fault")}, ${counted(policy.hits, "hit")}, hit ratio ${policy.ratio}<span class="so-far"></span></p>`;
+            html += `<p class="totals">${escaped(policy.totals)}<span class="so-far"></span></p>`;
             html += `<div class="grid-scroll" tabindex="0" role="region" aria-label="${escaped(policy.title)} grid">`;
             html += `<table class="grid"><thead><tr><th scope="row">Step</th>${cells((s) => `<th scope="col">${s + 1}</th>`)}</tr>`;
             html += `<tr class="pages"><th scope="row">Page</th>${cells((s) => `<td>${escaped(pageName(replay.references[s]))}</td>`)}</tr></thead><tbody>`;

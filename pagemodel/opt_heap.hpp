@@ -1,0 +1,79 @@
+// The heaps OPT keeps its slots in, by how far ahead each slot's page is next needed: the replay
+// step by step (replacement.cpp) and the totals alone (opt.cpp) share them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "opt.hpp"
+
+namespace pagemodel {
+
+// Slots ordered by their keys (kept by the caller and passed in), the slot whose key comes first
+// by `First` on top; a slot's key may change, and update() puts it back in order.
+template <typename First>
+class SlotHeap {
+public:
+    explicit SlotHeap(std::size_t slots) : place_(slots, 0) { heap_.reserve(slots); }
+
+    [[nodiscard]] std::uint32_t top() const { return heap_.front(); }
+    void insert(std::size_t slot, const std::vector<std::uint64_t>& keys) {
+        place_[slot] = heap_.size();
+        heap_.push_back(static_cast<std::uint32_t>(slot));
+        siftUp(heap_.size() - 1, keys);
+    }
+    void update(std::size_t slot, const std::vector<std::uint64_t>& keys) {
+        siftUp(place_[slot], keys);
+        siftDown(place_[slot], keys);
+    }
+    // The slot's key has grown: it can only move one way, half the work of update().
+    void grew(std::size_t slot, const std::vector<std::uint64_t>& keys) {
+        if (First()(std::uint64_t{1}, std::uint64_t{0}))
+            siftUp(place_[slot], keys);
+        else
+            siftDown(place_[slot], keys);
+    }
+
+private:
+    [[nodiscard]] bool before(std::size_t a, std::size_t b,
+                              const std::vector<std::uint64_t>& keys) const {
+        return First()(keys[heap_[a]], keys[heap_[b]]);
+    }
+    void swapPlaces(std::size_t a, std::size_t b) {
+        std::swap(heap_[a], heap_[b]);
+        place_[heap_[a]] = a;
+        place_[heap_[b]] = b;
+    }
+    void siftUp(std::size_t at, const std::vector<std::uint64_t>& keys) {
+        while (at > 0 && before(at, (at - 1) / 2, keys)) {
+            swapPlaces(at, (at - 1) / 2);
+            at = (at - 1) / 2;
+        }
+    }
+    void siftDown(std::size_t at, const std::vector<std::uint64_t>& keys) {
+        for (;;) {
+            std::size_t first = at;
+            const std::size_t left = 2 * at + 1;
+            if (left < heap_.size() && before(left, first, keys)) first = left;
+            if (left + 1 < heap_.size() && before(left + 1, first, keys)) first = left + 1;
+            if (first == at) return;
+            swapPlaces(at, first);
+            at = first;
+        }
+    }
+
+    std::vector<std::uint32_t> heap_;
+    std::vector<std::size_t> place_;
+};
+
+// How far ahead OPT sees the page loaded into a slot at `loadedAt` and referenced at a position
+// whose next use is `next`: that next position, or for a page never needed again more than any
+// position, the more the earlier it was loaded. No two slots are ever as far.
+inline std::uint64_t distanceOf(std::uint32_t next, std::size_t loadedAt, std::size_t references) {
+    if (next != noNextUse) return next;
+    return 2 * std::uint64_t{references} - loadedAt;
+}
+
+}  // namespace pagemodel
