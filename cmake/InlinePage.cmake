@@ -4,7 +4,7 @@
 # the name line of its man page (SOURCE_DIR/NAME/NAME.1.in).
 #
 #   cmake -DTEMPLATE=web/osdemos.html -DOUTPUT=osdemos.html -DPROGRAMS=blockalloc,pagefifo
-#         -DSOURCE_DIR=. -DFILES="xterm.css=PATH;xterm.js=PATH;programs=PATH1,PATH2;terminal.js=PATH"
+#         -DSOURCE_DIR=. -DFILES="xterm.css=PATH;xterm.js=PATH;programs=PATH1,PATH2;page.js=PATH1,PATH2"
 #         -P InlinePage.cmake
 file(READ "${TEMPLATE}" page)
 

@@ -1,4 +1,4 @@
-// The console rules the three programs share: how numbers and characters are read from the
+// The console rules the programs share: how numbers and characters are read from the
 // input, when output is flushed, and how a failed read or write is noticed and reported.
 #pragma once
 

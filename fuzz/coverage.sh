@@ -29,5 +29,5 @@ llvm-profdata merge -sparse "$build"/*.profraw -o "$build/all.profdata"
 # The libraries' sources: neither tests, harnesses, benchmarks, the programs' main, nor the
 # platform files and test streams.
 mapfile -t sources < <(git ls-files '*.cpp' |
-    grep -vE '(_test\.cpp|/main\.cpp|^fuzz/|^bench/|/platform_|/text_streams|/planted_cmd)')
+    grep -vE '(_test\.cpp|/main\.cpp|^fuzz/|^bench/|/platform/|/text_streams|/planted_cmd)')
 llvm-cov report -instr-profile="$build/all.profdata" "${objects[@]:1}" "${sources[@]}"

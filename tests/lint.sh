@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Style and static checks: every C++ file formatted as .clang-format says, and the programs'
+# Style and static checks: every C++ file formatted as .clang-format says, every file that a
+# comment or a document names there (paths.sh), and the programs'
 # sources free of clang-tidy warnings (with the checks of .clang-tidy). Needs a configured
 # build/dev for its compile commands.
 set -euo pipefail
 unset CDPATH  # cd would print the folder it found through CDPATH
 cd -P -- "$(dirname -- "$0")/.."
 git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror
+tests/paths.sh
 # The sources this system compiles (another system's platform file would not), tests left out.
 sources=()
 while IFS= read -r file; do

@@ -6,7 +6,7 @@
 const fs = require("fs");
 const path = require("path");
 
-// A failure is reported to the program by the error's name (console/platform_browser.cpp says
+// A failure is reported to the program by the error's name (console/platform/browser.cpp says
 // the protocol), as node names it.
 function failure(error) {
     return typeof error.code === "string" ? error.code : "EIO";
