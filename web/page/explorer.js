@@ -83,14 +83,10 @@
         $("back").addEventListener("click", () => goTo(position() - 1));
         $("forward").addEventListener("click", () => goTo(position() + 1));
         $("to-end").addEventListener("click", () => goTo(null));
-        root.addEventListener("keydown", (event) => {
-            if (
-                event.target.closest("input, textarea, select") ||
-                event.altKey ||
-                event.ctrlKey ||
-                event.metaKey
-            )
-                return;
+        // The stepper owns the stepping keys; elsewhere (a grid that scrolls, a text box) the
+        // arrows keep their own meaning.
+        $("stepper").addEventListener("keydown", (event) => {
+            if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
             const to = {
                 ArrowLeft: position() - 1,
                 ArrowRight: position() + 1,
@@ -245,8 +241,13 @@
             stepStyle.textContent = rules;
             $("position").textContent =
                 step === 0 ? `Start, ${counted(n, "reference")}` : `Step ${step} of ${n}`;
+            // A button disabled under the focus would drop it to the page and end stepping by
+            // keys: the focus moves to the stepper's other end instead.
+            const stepping = $("stepper").contains(document.activeElement);
             $("to-start").disabled = $("back").disabled = step === 0;
             $("forward").disabled = $("to-end").disabled = step === n;
+            if (stepping && document.activeElement.disabled)
+                $(step === 0 ? "forward" : "back").focus();
             const sections = Array.from($("grids").children);
             sections.forEach((section, p) => {
                 const policy = replay.policies[p];

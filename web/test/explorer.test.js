@@ -177,7 +177,11 @@ test("Frames changes the numbers and the fragment", async () => {
 
 test("stepping by keyboard reveals a column at a time and says what happened", async () => {
     const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,lru`);
+    // In a grid the arrows scroll it; they step on the stepper.
     await page.focus("#grids .grid-scroll");
+    await page.keyboard.press("Home");
+    assert.strictEqual(await text(page, "#position"), "Step 12 of 12");
+    await page.focus("#back");
     await page.keyboard.press("Home");
     assert.strictEqual(await text(page, "#position"), "Start, 12 references");
     assert.match(await fragment(page), /&step=0$/);
@@ -203,6 +207,10 @@ test("stepping by keyboard reveals a column at a time and says what happened", a
     await page.keyboard.press("End");
     assert.strictEqual(await text(page, "#position"), "Step 12 of 12");
     assert.doesNotMatch(await fragment(page), /step/);
+    // End disabled the buttons that go on; the focus stays on the stepper, and so do the keys.
+    await page.keyboard.press("ArrowLeft");
+    assert.strictEqual(await text(page, "#position"), "Step 11 of 12");
+    await page.keyboard.press("End");
     // The buttons do the same.
     await page.click("#to-start");
     await page.click("#forward");
