@@ -1,8 +1,10 @@
 // The chart of faults against frame counts: an SVG line per policy, each with a marker shape and a
-// dash pattern of its own so that colour is not needed to tell them apart, and the same numbers in
-// a table.
+// dash pattern of its own so that colour is not needed to tell them apart, its legend, and the same
+// numbers in a table.
 (function (exports) {
     "use strict";
+
+    const { html, put } = globalThis.osdemos;
 
     const svgSpace = "http://www.w3.org/2000/svg";
     const looks = [
@@ -177,5 +179,35 @@
         return svg;
     }
 
-    Object.assign(exports, { drawChart, legendMarker });
+    // The legend: each title after its line's marker.
+    function drawLegend(legend, titles) {
+        legend.replaceChildren();
+        titles.forEach((title, p) => {
+            const entry = document.createElement("span");
+            entry.append(legendMarker(p), ` ${title}`);
+            legend.appendChild(entry);
+        });
+    }
+
+    // The chart's numbers as a table, a column per policy; each rise the model names
+    // (chart.anomalies) is marked with an arrow as well as in words elsewhere.
+    function drawChartTable(table, chart, titles) {
+        const rises = new Set(chart.anomalies.map((a) => `${a.policy}:${a.frames}`));
+        const cell = (row, p, k, i) =>
+            rises.has(`${p}:${k}`)
+                ? html`<td class="rise">${row[i]} \u2191</td>`
+                : html`<td>${row[i]}</td>`;
+        const rows = chart.frames.map(
+            (k, i) =>
+                html`<tr><th scope="row">${k}</th>${chart.faults.map((row, p) => cell(row, p, k, i))}</tr>`,
+        );
+        const head = titles.map((t) => html`<th scope="col">${t}</th>`);
+        put(
+            table,
+            html`<caption id="chart-table-caption">Faults by number of frames</caption>
+<thead><tr><th scope="col">Frames</th>${head}</tr></thead><tbody>${rows}</tbody>`,
+        );
+    }
+
+    Object.assign(exports, { drawChart, drawLegend, drawChartTable });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

@@ -1,28 +1,11 @@
 // The page's state in the address's fragment, so that a link opens it as it was:
 //   #blockalloc, #pagefifo, ...   that program in the terminal
-//   #explore?refs=1,2,3,4,1,2,5&frames=3&policies=fifo,lru&seed=0&step=4   the explorer
-// refs as typed (commas kept as they are), step left out at the end of the references.
+//   #explore?refs=1,2,3,4,1,2,5&frames=3&policies=fifo,lru&seed=0&step=4&predict=lru   the explorer
+// refs as typed (commas kept as they are), step left out at the end of the references, predict
+// left out for the first policy. It only reads and writes fragments: what a fragment leaves out
+// is the caller's default.
 (function (exports) {
     "use strict";
-
-    const belady = "1,2,3,4,1,2,5,1,2,3,4,5";
-    // The reference strings the explorer offers as they stand: the one that shows Belady's
-    // anomaly, and the one most textbooks trace.
-    const presets = [
-        { label: "Belady's string", refs: belady },
-        { label: "The textbook string", refs: "7,0,1,2,0,3,0,4,2,3,0,3,2,1,2,0,1,7,0,1" },
-    ];
-
-    // What the explorer shows when the fragment does not say.
-    function explorerDefaults() {
-        return {
-            refs: belady,
-            frames: "3",
-            policies: ["fifo", "lru", "opt"],
-            seed: "0",
-            step: null,
-        };
-    }
 
     function decoded(text) {
         try {
@@ -36,12 +19,13 @@
         return encodeURIComponent(text).replace(/%2C/gi, ",");
     }
 
-    // {view, explore}: view is the name before any "?", or "" for none.
-    function parseFragment(hash) {
+    // {view, explore}: view is the name before any "?", or "" for none; explore is `defaults`
+    // with what the fragment says.
+    function parseFragment(hash, defaults) {
         const text = hash.replace(/^#/, "");
         const mark = text.indexOf("?");
         const view = decoded(mark < 0 ? text : text.slice(0, mark));
-        const explore = explorerDefaults();
+        const explore = { ...defaults };
         const query = mark < 0 ? "" : text.slice(mark + 1);
         for (const part of query.split("&")) {
             const equals = part.indexOf("=");
@@ -53,6 +37,7 @@
             else if (key === "policies") explore.policies = value.split(",").filter(Boolean);
             else if (key === "seed") explore.seed = value;
             else if (key === "step" && /^\d+$/.test(value)) explore.step = Number(value);
+            else if (key === "predict") explore.predict = value;
         }
         return { view, explore };
     }
@@ -63,8 +48,9 @@
             `#explore?refs=${encoded(explore.refs)}&frames=${encoded(explore.frames)}` +
             `&policies=${encoded(explore.policies.join(","))}&seed=${encoded(explore.seed)}`;
         if (explore.step !== null) text += `&step=${explore.step}`;
+        if (explore.predict) text += `&predict=${encoded(explore.predict)}`;
         return text;
     }
 
-    Object.assign(exports, { belady, presets, explorerDefaults, parseFragment, formatFragment });
+    Object.assign(exports, { parseFragment, formatFragment });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

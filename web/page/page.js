@@ -1,11 +1,18 @@
 // The page's state, in one place: what is chosen (a program in the terminal, or the explorer), the
-// explorer's problem and step, and the score of predict-then-check. The fragment of the address
-// mirrors it, so that a link opens the same state; every change goes through update().
+// explorer's problem, step and policy asked about, and predict-then-check's score and last verdict.
+// The fragment of the address mirrors what a link should bring back; every change goes through
+// update(), which then draws.
 (function () {
     "use strict";
 
-    const { createTerminal, createExplorer, loadExplorerModel, parseFragment, formatFragment } =
-        globalThis.osdemos;
+    const {
+        createTerminal,
+        createExplorer,
+        loadExplorerModel,
+        parseFragment,
+        formatFragment,
+        explorerDefaults,
+    } = globalThis.osdemos;
 
     const choices = Array.from(document.querySelectorAll('input[name="program"]'));
     const views = choices.map((choice) => choice.value);
@@ -15,11 +22,13 @@
     const consoleView = document.getElementById("console");
     const explorerView = document.getElementById("explorer");
 
-    const fromFragment = parseFragment(location.hash);
+    const fromFragment = parseFragment(location.hash, explorerDefaults());
     const state = {
         view: views.includes(fromFragment.view) ? fromFragment.view : views[0],
         explore: fromFragment.explore,
         score: { right: 0, asked: 0 },
+        verdict: "",
+        problemError: "", // what was wrong with a problem asked for (a count to generate)
     };
 
     const modelLoaded = loadExplorerModel();
@@ -66,18 +75,27 @@
         toExplorer.hidden = false;
     }
 
+    // change: {view, restart (start the view's program anew), explore: {...}, score, verdict,
+    // problemError}, each part optional.
     function update(change) {
         if (change.explore) {
             const problemChanged = ["refs", "frames", "policies", "seed"].some(
                 (key) => key in change.explore,
             );
             Object.assign(state.explore, change.explore);
-            if (problemChanged) state.score = { right: 0, asked: 0 };
+            if (problemChanged) {
+                state.score = { right: 0, asked: 0 };
+                state.verdict = "";
+                state.problemError = "";
+            }
         }
-        if (change.score) state.score = change.score;
+        for (const key of ["score", "verdict", "problemError"])
+            if (key in change) state[key] = change[key];
         if (change.view) state.view = change.view;
         history.replaceState(null, "", formatFragment(state.view, state.explore));
+        if (change.restart) terminal.start(state.view);
         draw();
+        if (change.restart) terminal.focus();
     }
 
     // A program that is running with something typed is not stopped without asking: choosing
@@ -111,20 +129,15 @@
             drawConsole();
             return;
         }
-        if (explorer) explorer.show(state.explore, state.score);
+        if (explorer) explorer.show(state);
     }
 
     document
         .getElementById("choice")
         .addEventListener("change", (event) => update({ view: event.target.value }));
-    again.addEventListener("click", () => {
-        state.view = again.dataset.program;
-        terminal.start(state.view);
-        draw();
-        terminal.focus();
-    });
+    again.addEventListener("click", () => update({ view: again.dataset.program, restart: true }));
     window.addEventListener("hashchange", () => {
-        const wanted = parseFragment(location.hash);
+        const wanted = parseFragment(location.hash, explorerDefaults());
         update({
             view: views.includes(wanted.view) ? wanted.view : state.view,
             explore: wanted.explore,
@@ -139,8 +152,10 @@
 
     modelLoaded.then((model) => {
         explorer = createExplorer(explorerView, model, (change) => {
-            const { score, ...explore } = change;
-            update(score ? { score, explore } : { explore });
+            const { score, verdict, problemError, ...explore } = change;
+            const answered = score ? { score, verdict } : {};
+            const failed = problemError !== undefined ? { problemError } : {};
+            update({ ...answered, ...failed, explore });
         });
         draw();
     });

@@ -167,11 +167,16 @@ test("Frames changes the numbers and the fragment", async () => {
     assert.strictEqual((await totals(page))[0], "FIFO: 3 faults, 1 hit, hit ratio 25.00%");
     await page.click("text=The textbook string");
     await page.waitForFunction(() => location.hash.includes("refs=7,0,1,2"));
+    // A count that cannot be drawn is said, until the problem changes.
+    await page.fill("#count", "0");
+    await page.click("#generate");
+    assert.strictEqual(await text(page, "#problem-error"), "Count: a whole number from 1 to 2000.");
     await page.fill("#count", "12");
     await page.fill("#seed", "7");
     await page.click("#generate");
     await page.waitForFunction(() => location.hash.includes("seed=7"));
     assert.strictEqual(await page.inputValue("#refs"), "7,4,6,3,4,5,8,2,5,5,3,6");
+    assert.strictEqual(await text(page, "#problem-error"), "");
     await close(page);
 });
 
@@ -307,10 +312,24 @@ test("predict, then check: right or wrong, why, and the score", async () => {
     assert.deepStrictEqual(first, ["Hit", "Fault: into a free frame"]);
     await page.click("text=Fault: into a free frame");
     assert.match(await text(page, "#verdict"), /^Right: 1 is in no frame, and frame 1 is free/);
+    // The policy asked about is in the link, and a link brings it back.
+    assert.match(await fragment(page), /&step=1&predict=lru$/);
+    await page.goto(
+        `${pageUrl}#explore?refs=${belady}&frames=3&policies=fifo,lru&step=0&predict=lru`,
+    );
+    await page.waitForSelector("#grids .policy");
+    assert.strictEqual(await page.inputValue("#predict-policy"), "lru");
+    assert.strictEqual(
+        await text(page, "#question"),
+        "Step 1: page 1 comes next. What does LRU do?",
+    );
+    await page.click("text=Fault: into a free frame");
+    // A new problem starts a new score, and the last verdict goes with the old one.
     await page.fill("#frames", "4");
     await page.waitForFunction(
         () => document.querySelector("#score").textContent === "Score: 0 right of 0.",
     );
+    assert.strictEqual(await text(page, "#verdict"), "");
     await close(page);
 });
 

@@ -2,17 +2,36 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
-const { parseFragment, formatFragment, belady } = require("../page/fragment.js");
+const { parseFragment, formatFragment } = require("../page/fragment.js");
+const { belady, explorerDefaults } = require("../page/problems.js");
 
 test("the explorer's state survives the fragment", () => {
     const states = [
-        { refs: "1,2,3,4,1,2,5", frames: "4", policies: ["fifo", "lru"], seed: "0", step: null },
-        { refs: "7 0 1\n2", frames: "3", policies: ["opt"], seed: "18446744073709551615", step: 2 },
-        { refs: "a&b=c %d # é", frames: "x", policies: [], seed: "1", step: 0 },
+        {
+            refs: "1,2,3,4,1,2,5",
+            frames: "4",
+            policies: ["fifo", "lru"],
+            seed: "0",
+            step: null,
+            predict: null,
+        },
+        {
+            refs: "7 0 1\n2",
+            frames: "3",
+            policies: ["opt"],
+            seed: "18446744073709551615",
+            step: 2,
+            predict: "opt",
+        },
+        { refs: "a&b=c %d # é", frames: "x", policies: [], seed: "1", step: 0, predict: "a&b" },
     ];
     for (const explore of states) {
         const hash = formatFragment("explore", explore);
-        assert.deepStrictEqual(parseFragment(hash), { view: "explore", explore }, hash);
+        assert.deepStrictEqual(
+            parseFragment(hash, explorerDefaults()),
+            { view: "explore", explore },
+            hash,
+        );
     }
     assert.strictEqual(
         formatFragment("explore", states[0]),
@@ -21,7 +40,13 @@ test("the explorer's state survives the fragment", () => {
 });
 
 test("what a fragment leaves out or gets wrong is the default", () => {
-    const defaults = { refs: belady, frames: "3", policies: ["fifo", "lru", "opt"], seed: "0" };
+    const defaults = {
+        refs: belady,
+        frames: "3",
+        policies: ["fifo", "lru", "opt"],
+        seed: "0",
+        predict: null,
+    };
     const cases = [
         ["", "", {}],
         ["#pagefifo", "pagefifo", {}],
@@ -37,7 +62,7 @@ test("what a fragment leaves out or gets wrong is the default", () => {
     ];
     for (const [hash, view, explore] of cases) {
         assert.deepStrictEqual(
-            parseFragment(hash),
+            parseFragment(hash, explorerDefaults()),
             { view, explore: { ...defaults, step: null, ...explore } },
             hash,
         );

@@ -1,0 +1,84 @@
+// A policy's replay as a grid: a column per reference, a row per frame, and rows for Clock's hand,
+// the result and the victim. Long strings are drawn a window of references at a time. The model's
+// per-step arrays of K entries (slots, use bits) are read through slotAt() alone.
+(function (exports) {
+    "use strict";
+
+    const { html, isolated } = globalThis.osdemos;
+    const symbols = { hit: "\u2713", fault: "\u2717" };
+    // A grid shows at most this many references at a time, those around the step shown: a table
+    // of thousands of columns takes the browser seconds to lay out, and nobody reads it whole.
+    // Fifty are two screens' width on a desktop; a window of 100 made the first draw of four
+    // policies about 40 ms slower.
+    const windowSize = 50;
+
+    // Entry `frame` of step `step` in an array of `frames` entries a step (slots, bits).
+    function slotAt(values, frames, step, frame) {
+        return values[step * frames + frame];
+    }
+
+    // The pages in the frames before step `step` (from 0), in frame order: the free ones left out.
+    function loadedBefore(policy, frames, step) {
+        const loaded = [];
+        for (let f = 0; step > 0 && f < frames; ++f) {
+            const page = slotAt(policy.slots, frames, step - 1, f);
+            if (page >= 0) loaded.push(page);
+        }
+        return loaded;
+    }
+
+    // The window of references, [first, last), that holds the step shown (0 to count).
+    function windowOf(step, count) {
+        const first = Math.floor(Math.max(step - 1, 0) / windowSize) * windowSize;
+        return { first, last: Math.min(count, first + windowSize) };
+    }
+
+    function windowNote({ first, last }, count) {
+        return count > windowSize
+            ? `The grids show references ${first + 1} to ${last} of ${count}; stepping moves them on.`
+            : "";
+    }
+
+    // The grid of `policy` (the index-th of `replay`) over the window's references; every cell is
+    // there, and the explorer hides those after the step by a style rule.
+    function gridOf(replay, policy, index, { first, last }) {
+        const k = replay.frames;
+        const name = (page) => (page < 0 ? "" : isolated(replay.pages[page]));
+        const columns = (cell) => {
+            const cells = [];
+            for (let s = first; s < last; ++s) cells.push(cell(s));
+            return cells;
+        };
+        const useBit = (s, f, page) =>
+            policy.bits && page >= 0
+                ? html`<sup class="bit"><span class="sr-only">, use bit </span>${slotAt(policy.bits, k, s, f)}</sup>`
+                : "";
+        const frameRow = (f) =>
+            html`<tr><th scope="row">Frame ${f + 1}</th>${columns((s) => {
+                const page = slotAt(policy.slots, k, s, f);
+                const cameIn = !policy.hit[s] && policy.slot[s] === f;
+                return html`<td${cameIn ? html` class="in"` : ""}>${name(page)}${useBit(s, f, page)}</td>`;
+            })}</tr>`;
+        const frameRows = [];
+        for (let f = 0; f < k; ++f) frameRows.push(frameRow(f));
+        const result = (s) =>
+            policy.hit[s]
+                ? html`<td class="hit"><span aria-hidden="true">${symbols.hit}</span><span class="sr-only">hit</span></td>`
+                : html`<td class="fault"><span aria-hidden="true">${symbols.fault}</span><span class="sr-only">fault</span></td>`;
+        const hand = policy.hand
+            ? html`<tr class="hand"><th scope="row">Hand</th>${columns((s) => html`<td>${policy.hand[s] + 1}</td>`)}</tr>`
+            : "";
+        const head = html`<thead><tr><th scope="row">Step</th>${columns((s) => html`<th scope="col">${s + 1}</th>`)}</tr>
+<tr class="pages"><th scope="row">Page</th>${columns((s) => html`<td>${name(replay.references[s])}</td>`)}</tr></thead>`;
+        const body = html`<tbody>${frameRows}${hand}
+<tr class="result"><th scope="row">Result</th>${columns(result)}</tr>
+<tr class="victim"><th scope="row">Victim</th>${columns((s) => html`<td>${name(policy.victim[s])}</td>`)}</tr></tbody>`;
+        return html`<section class="policy" aria-labelledby="policy-${index}">
+<h3 id="policy-${index}">${policy.title}</h3>
+<p class="totals">${policy.totals}<span class="so-far"></span></p>
+<div class="grid-scroll" tabindex="0" role="region" aria-label="${policy.title} grid">
+<table class="grid">${head}${body}</table></div></section>`;
+    }
+
+    Object.assign(exports, { slotAt, loadedBefore, windowOf, windowNote, gridOf });
+})(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

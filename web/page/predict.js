@@ -1,0 +1,110 @@
+// Predict, then check: for the next reference the person says what the chosen policy does (a hit,
+// a fault into a free frame, or which page goes), and is told whether that was right and why.
+(function (exports) {
+    "use strict";
+
+    const { html, isolated, put, loadedBefore } = globalThis.osdemos;
+
+    // Why the model did what it did at a step, in words.
+    function why(replay, policy, step) {
+        const name = (page) => replay.pages[page];
+        const page = name(replay.references[step]);
+        const frame = `frame ${policy.slot[step] + 1}`;
+        if (policy.hit[step]) return `${page} is in ${frame}, so it is a hit.`;
+        const victim = policy.victim[step];
+        if (victim < 0)
+            return `${page} is in no frame, and ${frame} is free, so it comes in there.`;
+        const gone = name(victim);
+        const because = policy.why[step];
+        const reason = {
+            fifo: `${gone} has been in memory longest (loaded at step ${because})`,
+            lru: `${gone} was used least recently (last at step ${because})`,
+            opt:
+                because === 0
+                    ? `${gone} is not used again`
+                    : `${gone} is used again farthest ahead (at step ${because})`,
+            clock: `the hand, starting at frame ${because}, clears each use bit that is set as it passes and stops at ${gone}, whose bit is clear`,
+            random: `${frame} was drawn at random`,
+        }[policy.name];
+        return `${page} is in no frame, and every frame is taken: ${policy.title} replaces ${gone} in ${frame}, because ${reason}.`;
+    }
+
+    // root: the predict section; events.chose(name): a policy was chosen to be asked about;
+    // events.answered(right, verdict, step): an answer was given at `step`.
+    function createPredict(root, events) {
+        const $ = (id) => root.querySelector(`#${id}`);
+        const choice = $("predict-policy");
+        choice.addEventListener("change", () => events.chose(choice.value));
+        // The answer buttons hold their answer; one listener on their group checks it.
+        let asked = null;
+        $("answers").addEventListener("click", (event) => {
+            const button = event.target.closest("button");
+            if (!button || !asked) return;
+            const { replay, policy, step } = asked;
+            const hit = policy.hit[step] === 1;
+            const truth = hit
+                ? "hit"
+                : policy.victim[step] < 0
+                  ? "free"
+                  : String(policy.victim[step]);
+            const right = button.value === truth;
+            events.answered(
+                right,
+                `${right ? "Right" : "Not quite"}: ${why(replay, policy, step)}`,
+                step,
+            );
+        });
+
+        // The policies to choose from, when the replay is new.
+        function offer(replay) {
+            put(
+                choice,
+                replay.policies.map((p) => html`<option value="${p.name}">${p.title}</option>`),
+            );
+        }
+
+        // The question at `step` about the policy named `chosen` (the first if none), the score
+        // and the last verdict.
+        function draw(replay, step, chosen, score, verdict) {
+            const policy = replay.policies.find((p) => p.name === chosen) || replay.policies[0];
+            choice.value = policy.name;
+            $("score").textContent = `Score: ${score.right} right of ${score.asked}.`;
+            $("verdict").textContent = verdict;
+            const answers = $("answers");
+            // A person answering by keyboard stays among the answers as they are made anew.
+            const answering = answers.contains(document.activeElement);
+            const count = replay.references.length;
+            if (step === count) {
+                asked = null;
+                answers.replaceChildren();
+                if (answering) events.leave();
+                $("question").textContent =
+                    count === 0
+                        ? "Type some references first."
+                        : "Every reference has been replayed. Go to the start to predict again.";
+                return;
+            }
+            asked = { replay, policy, step };
+            const k = replay.frames;
+            $("question").textContent =
+                `Step ${step + 1}: page ${replay.pages[replay.references[step]]} comes next. What does ${policy.title} do?`;
+            const loaded = loadedBefore(policy, k, step);
+            const choices = [html`<button type="button" value="hit">Hit</button>`];
+            if (loaded.length < k)
+                choices.push(
+                    html`<button type="button" value="free">Fault: into a free frame</button>`,
+                );
+            else
+                for (const page of loaded)
+                    choices.push(
+                        html`<button type="button" value="${page}">Fault: ${isolated(replay.pages[page])} goes</button>`,
+                    );
+            put(answers, choices);
+            if (answering) answers.firstElementChild.focus();
+        }
+
+        return { offer, draw };
+    }
+
+    Object.assign(exports, { createPredict });
+})(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

@@ -1,0 +1,59 @@
+// Stepping through a replay: the Start, Back, Forward and End buttons, the keys that do the same
+// while the focus is on them, where the replay stands, and what a screen reader is told at each
+// step.
+(function (exports) {
+    "use strict";
+
+    const { counted } = globalThis.osdemos;
+
+    // root: the stepper's group; goTo(step): the person asked for a step (null: the end), which
+    // may be out of range; at(): the step shown now.
+    function createStepper(root, goTo, at) {
+        const button = (id) => root.querySelector(`#${id}`);
+        button("to-start").addEventListener("click", () => goTo(0));
+        button("back").addEventListener("click", () => goTo(at() - 1));
+        button("forward").addEventListener("click", () => goTo(at() + 1));
+        button("to-end").addEventListener("click", () => goTo(null));
+        // The stepper owns the stepping keys; elsewhere (a grid that scrolls, a text box) the
+        // arrows keep their own meaning.
+        root.addEventListener("keydown", (event) => {
+            if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+            const to = { ArrowLeft: at() - 1, ArrowRight: at() + 1, Home: 0, End: null }[event.key];
+            if (to === undefined) return;
+            event.preventDefault();
+            goTo(to);
+        });
+
+        // Shows step `step` of `count`.
+        function draw(step, count) {
+            root.querySelector(".position").textContent =
+                step === 0 ? `Start, ${counted(count, "reference")}` : `Step ${step} of ${count}`;
+            // A button disabled under the focus would drop it to the page and end stepping by
+            // keys: the focus moves to the stepper's other end instead.
+            const stepping = root.contains(document.activeElement);
+            button("to-start").disabled = button("back").disabled = step === 0;
+            button("forward").disabled = button("to-end").disabled = step === count;
+            if (stepping && document.activeElement.disabled)
+                button(step === 0 ? "forward" : "back").focus();
+        }
+
+        return { draw };
+    }
+
+    // What a screen reader announces at a step: the page and what each policy did.
+    function narration(replay, step) {
+        const count = replay.references.length;
+        if (step === 0) return `Start: none of the ${counted(count, "reference")} replayed yet.`;
+        const s = step - 1;
+        const name = (page) => replay.pages[page];
+        const done = replay.policies.map((policy) => {
+            if (policy.hit[s]) return `${policy.title} hit`;
+            const into = `frame ${policy.slot[s] + 1}`;
+            if (policy.victim[s] < 0) return `${policy.title} fault into free ${into}`;
+            return `${policy.title} fault, ${name(policy.victim[s])} replaced in ${into}`;
+        });
+        return `Step ${step} of ${count}, page ${name(replay.references[s])}: ${done.join("; ")}.`;
+    }
+
+    Object.assign(exports, { createStepper, narration });
+})(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));
