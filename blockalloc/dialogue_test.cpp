@@ -5,6 +5,7 @@
 #include <string>
 
 #include "blockmap.hpp"
+#include "text_assertions.hpp"
 #include "text_streams.hpp"
 
 namespace blockalloc {
@@ -66,17 +67,15 @@ TEST(Blockalloc, DisplayOfAnEmptyMapHasNoTableRows) {
 TEST(Blockalloc, ASplitFileIsListedOncePerRun) {
     // A A H H C C H H, then D with 3 blocks
     const std::string output = session("8 1 A 2 1 X 2 1 C 2 2 2 1 D 3 3 4");
-    EXPECT_NE(output.find(blockRows("AADDCCDH") + header +
-                          "0.\tA\t0\t2\n1.\tD\t2\t3\n2.\tC\t4\t2\n3.\tD\t2\t3\n"),
-              std::string::npos);
+    EXPECT_TRUE(console::holds(output, blockRows("AADDCCDH") + header +
+                                           "0.\tA\t0\t2\n1.\tD\t2\t3\n2.\tC\t4\t2\n3.\tD\t2\t3\n"));
 }
 
 TEST(Blockalloc, RemovingEitherEntryOfASplitFileFreesAllItsBlocks) {
     for (const char* choice : {"2", "4"}) {
         const std::string output =
             session(std::string("8 1 A 2 1 X 2 1 C 2 2 2 1 D 3 2 ") + choice + " 3 4");
-        EXPECT_NE(output.find(removalList("ADCD") + menu + blockRows("AAHHCCHH")),
-                  std::string::npos)
+        EXPECT_TRUE(console::holds(output, removalList("ADCD") + menu + blockRows("AAHHCCHH")))
             << "choice " << choice;
     }
 }
@@ -144,7 +143,7 @@ TEST(Blockalloc, ARemovalChoiceOutsideTheListFreesNothing) {
     for (const char* choice : {"3", "0", "-1", "21", "99999999999", "C"}) {
         const std::string output =
             session(std::string("3 1 A 1 1 B 1 1 C 1 2 2 2 ") + choice + " 3 4");
-        EXPECT_NE(output.find(nothingFreed), std::string::npos) << "choice " << choice;
+        EXPECT_TRUE(console::holds(output, nothingFreed)) << "choice " << choice;
     }
 }
 

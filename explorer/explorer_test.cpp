@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "text_assertions.hpp"
+
 namespace {
 
 // Every number that follows `"name":` in `json`, in order: the figures of each policy.
@@ -51,11 +53,11 @@ TEST(Explore, TextbookFigures) {
         EXPECT_EQ(numbersOf(json, "faults"), c.faults) << c.references << " " << c.frames;
     }
     // The chart shows Belady's anomaly: FIFO faults 9 times with 3 frames and 10 with 4.
-    EXPECT_NE(explorer::explore(belady, "3", "fifo", "0")
-                  .find(R"("faults":[[12,12,9,10,5,5,5]],"anomalies":[{"policy":0,"frames":4,)"
-                        R"("text":"FIFO faults more with 4 frames (10) than with 3 (9): )"
-                        R"(Belady's anomaly"}]})"),
-              std::string::npos);
+    EXPECT_TRUE(
+        console::holds(explorer::explore(belady, "3", "fifo", "0"),
+                       R"("faults":[[12,12,9,10,5,5,5]],"anomalies":[{"policy":0,"frames":4,)"
+                       R"("text":"FIFO faults more with 4 frames (10) than with 3 (9): )"
+                       R"(Belady's anomaly"}]})"));
 }
 
 // What explains each victim: when FIFO loaded it, when LRU last used it, when OPT uses it next.
@@ -72,11 +74,10 @@ TEST(Explore, WhyEachVictimGoes) {
     EXPECT_EQ(whyOf("opt"), R"("why":[0,0,0,0,0,0])");  // 4 replaces 3, never used again
     // 4 replaces 2, never used again, rather than 3 or 1, used at steps 5 and 6.
     const std::string opt = explorer::explore("1 2 3 4 3 1", "3", "opt", "0");
-    EXPECT_NE(opt.find(R"("victim":[-1,-1,-1,1,-1,-1],"why":[0,0,0,0,0,0])"), std::string::npos);
+    EXPECT_TRUE(console::holds(opt, R"("victim":[-1,-1,-1,1,-1,-1],"why":[0,0,0,0,0,0])"));
     // 4 replaces 3, next used at step 7; then 3 replaces 1, never used again.
     const std::string soon = explorer::explore("1 2 3 4 2 1 3", "3", "opt", "0");
-    EXPECT_NE(soon.find(R"("victim":[-1,-1,-1,2,-1,-1,0],"why":[0,0,0,7,0,0,0])"),
-              std::string::npos);
+    EXPECT_TRUE(console::holds(soon, R"("victim":[-1,-1,-1,2,-1,-1,0],"why":[0,0,0,7,0,0,0])"));
 }
 
 // Clock: the hand and the use bits after each step, and where the hand started at a replacement.
@@ -85,11 +86,10 @@ TEST(Explore, ClocksHandAndUseBits) {
     // replaces 1 (bits 1 0, hand at frame 2); 2 hits (bits 1 1); 4 clears frame 2's bit and
     // frame 1's, and replaces 2 (bits 0 1, hand at frame 1).
     const std::string json = explorer::explore("1 2 3 2 4", "2", "clock", "0");
-    EXPECT_NE(json.find(R"("victim":[-1,-1,0,-1,1],"why":[0,0,1,0,2],)"), std::string::npos)
+    EXPECT_TRUE(console::holds(json, R"("victim":[-1,-1,0,-1,1],"why":[0,0,1,0,2],)")) << json;
+    EXPECT_TRUE(console::holds(json, R"("hand":[0,0,1,1,0],"bits":[1,0,1,1,1,0,1,1,0,1]})"))
         << json;
-    EXPECT_NE(json.find(R"("hand":[0,0,1,1,0],"bits":[1,0,1,1,1,0,1,1,0,1]})"), std::string::npos)
-        << json;
-    EXPECT_EQ(explorer::explore("1 2", "2", "fifo", "0").find("\"hand\""), std::string::npos);
+    EXPECT_TRUE(console::lacks(explorer::explore("1 2", "2", "fifo", "0"), "\"hand\""));
 }
 
 TEST(Explore, NamesAreJsonStrings) {
@@ -137,8 +137,8 @@ TEST(Explore, WhatIsWrongIsSaid) {
 
 TEST(Explore, NoReferencesIsAnEmptyReplay) {
     const std::string json = explorer::explore(" ,, ", "3", "lru", "0");
-    EXPECT_NE(json.find(R"("faults":0,"hits":0,"totals":"LRU: 0 faults, 0 hits, hit ratio -")"),
-              std::string::npos)
+    EXPECT_TRUE(console::holds(
+        json, R"("faults":0,"hits":0,"totals":"LRU: 0 faults, 0 hits, hit ratio -")"))
         << json;
 }
 

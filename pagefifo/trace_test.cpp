@@ -9,6 +9,7 @@
 
 #include "reference_strings.hpp"
 #include "replacement.hpp"
+#include "text_assertions.hpp"
 #include "text_streams.hpp"
 
 namespace pagefifo {
@@ -52,11 +53,11 @@ TEST(Trace, WritesARowPerFaultWithTheFramesInFrameOrder) {
 TEST(Trace, ReplacesTheFrameFilledLongestAgo) {
     const std::string rows = faultRows("701203042303");
     EXPECT_EQ(lineCount(rows), 10U);
-    EXPECT_NE(rows.find(row(4, "201")), std::string::npos);
-    EXPECT_NE(rows.find(row(8, "430")), std::string::npos);
+    EXPECT_TRUE(console::holds(rows, row(4, "201")));
+    EXPECT_TRUE(console::holds(rows, row(8, "430")));
     EXPECT_EQ(rows.substr(rows.rfind("11")), row(11, "023"));
-    EXPECT_EQ(rows.find("\n5 "), std::string::npos);
-    EXPECT_EQ(rows.find("\n12 "), std::string::npos);
+    EXPECT_TRUE(console::lacks(rows, "\n5 "));
+    EXPECT_TRUE(console::lacks(rows, "\n12 "));
 }
 
 TEST(Trace, TextbookStringsGiveTheirFaultCounts) {
@@ -103,8 +104,8 @@ TEST(Pagefifo, TracesEveryAnnouncedReferencePastThirty) {
         frames[static_cast<std::size_t>(p % 3)] = pages[static_cast<std::size_t>(p)];
         rows += row(p + 1, frames);
     }
-    EXPECT_NE(rows.find("\n30        d        a        b\n31        c        a        b\n"),
-              std::string::npos);
+    EXPECT_TRUE(
+        console::holds(rows, "\n30        d        a        b\n31        c        a        b\n"));
     EXPECT_EQ(session("45 " + pages), countPrompt + pagesPrompt + header + rows);
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "options.hpp"
+#include "text_assertions.hpp"
 #include "text_streams.hpp"
 
 namespace pagesim {
@@ -37,6 +39,13 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 const std::vector<std::string> belady{"1,2,3,4,1,2,5,1,2,3,4,5"};
+
+// pagesim's output on Belady's string with these options.
+std::string onBelady(std::initializer_list<std::string> options) {
+    std::vector<std::string> arguments = belady;
+    arguments.insert(arguments.end(), options);
+    return output(arguments);
+}
 
 const std::string beladyFifoTrace =
     "FIFO, 3 frames, 12 references\n"
@@ -81,11 +90,9 @@ TEST(Pagesim, ColumnsWidenForLongPagesAndFramesFollowTheirCount) {
 }
 
 TEST(Pagesim, PoliciesOneAfterAnother) {
-    std::vector<std::string> arguments = belady;
-    arguments.emplace_back("--policy=fifo,opt");
-    const std::string both = output(arguments);
+    const std::string both = onBelady({"--policy=fifo,opt"});
     EXPECT_EQ(both.substr(0, beladyFifoTrace.size() + 1), beladyFifoTrace + "\n");
-    EXPECT_NE(both.find("OPT: 7 faults, 5 hits, hit ratio 41.67%\n"), std::string::npos);
+    EXPECT_TRUE(console::holds(both, "OPT: 7 faults, 5 hits, hit ratio 41.67%\n"));
 }
 
 // The quiz is the answer's table with only the steps and pages in it: row for row the same
@@ -124,15 +131,12 @@ TEST(Pagesim, CsvForScripts) {
 }
 
 TEST(Pagesim, ComparisonShowsBeladysAnomaly) {
-    std::vector<std::string> arguments = belady;
-    arguments.insert(arguments.end(), {"--compare=3-4", "-p", "fifo,lru"});
-    EXPECT_EQ(output(arguments),
+    EXPECT_EQ(onBelady({"--compare=3-4", "-p", "fifo,lru"}),
               "frames  FIFO faults  FIFO hits  LRU faults  LRU hits\n"
               "     3            9          3          10         2\n"
               "     4           10          2           8         4\n"
               "FIFO faults more with 4 frames (10) than with 3 (9): Belady's anomaly\n");
-    arguments.emplace_back("--csv");
-    EXPECT_EQ(output(arguments),
+    EXPECT_EQ(onBelady({"--compare=3-4", "-p", "fifo,lru", "--csv"}),
               "policy,frames,references,faults,hits\n"
               "fifo,3,12,9,3\nfifo,4,12,10,2\nlru,3,12,10,2\nlru,4,12,8,4\n");
     // Without a range, 1 to 7 frames; a page argument after --compare is a page.
@@ -140,9 +144,7 @@ TEST(Pagesim, ComparisonShowsBeladysAnomaly) {
 }
 
 TEST(Pagesim, TotalsOfEachPolicy) {
-    std::vector<std::string> arguments = belady;
-    arguments.insert(arguments.end(), {"--totals", "-p", "all"});
-    EXPECT_EQ(output(arguments),
+    EXPECT_EQ(onBelady({"--totals", "-p", "all"}),
               "policy  frames  references  faults  hits  hit ratio\n"
               "FIFO         3          12       9     3     25.00%\n"
               "LRU          3          12      10     2     16.67%\n"

@@ -8,52 +8,11 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
-const path = require("node:path");
-const { pathToFileURL } = require("node:url");
-const { launchChromium } = require("../chromium.js");
+const { pageUrl, open, close, screen, until, answer, text } = require("./browser.js");
 
-const pageUrl = pathToFileURL(path.resolve(process.env.OSDEMOS_PAGE)).href;
 const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 const belady = "1,2,3,4,1,2,5,1,2,3,4,5";
 const textbook = "7,0,1,2,0,3,0,4,2,3,0,3,2,1,2,0,1,7,0,1";
-
-let browser;
-test.before(async () => {
-    browser = await launchChromium();
-});
-test.after(async () => {
-    await browser.close();
-});
-
-async function open(fragment, viewport = { width: 1280, height: 900 }) {
-    const page = await browser.newPage({ viewport });
-    const problems = [];
-    page.on("pageerror", (error) => problems.push(error.message));
-    page.on("console", (message) => {
-        if (message.type() === "error") problems.push(message.text());
-    });
-    page.problems = problems;
-    await page.goto(pageUrl + fragment);
-    if (fragment.startsWith("#explore")) await page.waitForSelector("#grids .policy");
-    return page;
-}
-
-// Every test ends here: nothing went wrong on the page on the way.
-async function close(page) {
-    assert.deepStrictEqual(page.problems, []);
-    await page.close();
-}
-
-// Waits until the terminal shows `prompt`, then types the answer and presses Enter.
-async function answer(page, prompt, typed) {
-    await page.waitForFunction(
-        (prompt) =>
-            document.querySelector(".xterm-accessibility-tree").textContent.includes(prompt),
-        prompt,
-    );
-    await page.keyboard.type(typed);
-    await page.keyboard.press("Enter");
-}
 
 // A table's rows, each as its cells' texts joined by "|".
 const rowsOf = (page, table) =>
@@ -71,7 +30,6 @@ const visibility = (page) =>
 const totals = (page) =>
     page.$$eval("#grids .totals", (lines) => lines.map((line) => line.textContent));
 const fragment = (page) => page.evaluate(() => decodeURIComponent(location.hash));
-const text = (page, selector) => page.$eval(selector, (element) => element.textContent.trim());
 
 test("the textbook figures, from links", async () => {
     const cases = [
@@ -369,8 +327,8 @@ test("the chart and its table give the model's faults for each frame count", asy
 
 test("pagefifo's references open in the explorer", async () => {
     const page = await open("#pagefifo");
-    await answer(page, "number of input", "7");
-    await answer(page, "values for the page", "a b c a d b e");
+    await answer(page, "please enter your number of input :", "7");
+    await answer(page, "Enter the values for the page :", "a b c a d b e");
     await page.waitForSelector("#to-explorer:not([hidden])");
     await page.click("#to-explorer");
     await page.waitForSelector("#explorer:not([hidden]) #grids .policy");
@@ -390,48 +348,6 @@ test("pagefifo's references open in the explorer", async () => {
     await close(page);
 });
 
-test("a running program is not stopped by moving between the choices", async () => {
-    const page = await open("");
-    await answer(page, "memory:", "5");
-    await page.focus('input[value="blockalloc"]');
-    await page.keyboard.press("ArrowDown"); // to pagefifo, as arrow keys move in a radio group
-    assert.strictEqual(
-        await text(page, "#status"),
-        "blockalloc is still running; starting pagefifo stops it.",
-    );
-    assert.strictEqual(await text(page, "#again"), "Stop blockalloc, start pagefifo");
-    await page.keyboard.press("ArrowUp");
-    assert.strictEqual(await text(page, "#status"), "blockalloc is running.");
-    assert.ok(await page.isHidden("#again"));
-    // The session went on: what was typed is still on its screen, and the menu after it.
-    await page.waitForFunction(() => {
-        const screen = document.querySelector(".xterm-accessibility-tree").textContent;
-        return /memory: 5/.test(screen) && screen.includes("4.End");
-    });
-    // Asked, and answered.
-    await page.check('input[value="arraydel"]');
-    await page.click("#again");
-    await page.waitForFunction(() =>
-        document.querySelector(".xterm-accessibility-tree").textContent.includes("to delete:"),
-    );
-    assert.strictEqual(await text(page, "#status"), "arraydel is running.");
-    await close(page);
-});
-
-test("a program that cannot start says so", async () => {
-    const page = await open("");
-    await page.evaluate(() => {
-        window.osdemos_arraydel = () => Promise.reject(new Error("out of memory"));
-    });
-    await page.check('input[value="arraydel"]');
-    await page.waitForFunction(() =>
-        document.querySelector("#status").textContent.includes("could not"),
-    );
-    assert.strictEqual(await text(page, "#status"), "arraydel could not start: out of memory.");
-    assert.strictEqual(await text(page, "#again"), "Start arraydel again");
-    await page.close();
-});
-
 // axe-core on every view, at a desktop's and a phone's width: no serious or critical finding, and
 // nothing wider than the screen.
 test("every view is accessible and fits a phone", async () => {
@@ -447,7 +363,12 @@ test("every view is accessible and fits a phone", async () => {
     ]) {
         for (const view of views) {
             const page = await open(view, viewport);
-            await page.waitForTimeout(300);
+            // A program's view is ready once its first prompt is on the screen.
+            if (!view.startsWith("#explore"))
+                await until(
+                    () => screen(page),
+                    (shown) => shown.length > 0,
+                );
             await page.addScriptTag({ content: axeSource });
             const found = await page.evaluate(async () => {
                 const results = await window.axe.run(document);

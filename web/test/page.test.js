@@ -7,51 +7,14 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
-const path = require("node:path");
-const { pathToFileURL } = require("node:url");
-const { launchChromium } = require("../chromium.js");
+const browser = require("./browser.js");
+const { close, screen, until, answer, text } = browser;
 
-const pageUrl = pathToFileURL(path.resolve(process.env.OSDEMOS_PAGE)).href;
-
-let browser;
-test.before(async () => {
-    browser = await launchChromium();
-});
-test.after(async () => {
-    await browser.close();
-});
-
+// The page with `program` chosen in the list, as a person chooses it.
 async function open(program) {
-    const page = await browser.newPage();
-    const problems = [];
-    page.on("pageerror", (error) => problems.push(error.message));
-    page.on("console", (message) => {
-        if (message.type() === "error") problems.push(message.text());
-    });
-    page.problems = problems;
-    await page.goto(pageUrl);
+    const page = await browser.open();
     if (program !== "blockalloc") await page.check(`input[value="${program}"]`);
     return page;
-}
-
-// The terminal's rows as a screen reader has them, without blanks at their ends, and without the
-// empty rows below the last one written.
-async function screen(page) {
-    const rows = await page.$$eval(".xterm-accessibility-tree > div", (divs) =>
-        divs.map((div) => div.textContent.replace(/\u00a0/g, " ").replace(/\s+$/, "")),
-    );
-    while (rows.length > 0 && rows[rows.length - 1] === "") rows.pop();
-    return rows.join("\n");
-}
-
-async function until(what, condition, timeout = 10000) {
-    const end = Date.now() + timeout;
-    for (;;) {
-        const value = await what();
-        if (condition(value)) return value;
-        if (Date.now() > end) return value;
-        await new Promise((resolve) => setTimeout(resolve, 20));
-    }
 }
 
 // The screen shows the last 24 rows of what was written and typed, the row of the cursor last:
@@ -67,24 +30,6 @@ async function expectScreen(page, expected) {
         ),
         text,
     );
-}
-
-// Waits until the program shows `prompt` at the end of the screen, then types the answer key by
-// key and presses Enter.
-async function answer(page, prompt, text) {
-    const shown = await until(
-        () => screen(page),
-        (s) => s.endsWith(prompt),
-    );
-    assert.ok(shown.endsWith(prompt), `waited for "${prompt}", the screen shows:\n${shown}`);
-    await page.keyboard.type(text);
-    await page.keyboard.press("Enter");
-}
-
-// Every test ends here: nothing went wrong on the page on the way.
-async function close(page) {
-    assert.deepStrictEqual(page.problems, []);
-    await page.close();
 }
 
 async function status(page) {
@@ -375,4 +320,46 @@ test("Ctrl-C drops the output still to come; a new session starts clean", async 
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.strictEqual(await screen(page), "Enter the number of blocks in the memory:");
     await close(page);
+});
+
+test("a running program is not stopped by moving between the choices", async () => {
+    const page = await open("blockalloc");
+    await answer(page, "Enter the number of blocks in the memory:", "5");
+    await page.focus('input[value="blockalloc"]');
+    await page.keyboard.press("ArrowDown"); // to pagefifo, as arrow keys move in a radio group
+    assert.strictEqual(
+        await text(page, "#status"),
+        "blockalloc is still running; starting pagefifo stops it.",
+    );
+    assert.strictEqual(await text(page, "#again"), "Stop blockalloc, start pagefifo");
+    await page.keyboard.press("ArrowUp");
+    assert.strictEqual(await text(page, "#status"), "blockalloc is running.");
+    assert.ok(await page.isHidden("#again"));
+    // The session went on: what was typed is still on its screen, and the menu after it.
+    await page.waitForFunction(() => {
+        const screen = document.querySelector(".xterm-accessibility-tree").textContent;
+        return /memory: 5/.test(screen) && screen.includes("4.End");
+    });
+    // Asked, and answered.
+    await page.check('input[value="arraydel"]');
+    await page.click("#again");
+    await page.waitForFunction(() =>
+        document.querySelector(".xterm-accessibility-tree").textContent.includes("to delete:"),
+    );
+    assert.strictEqual(await text(page, "#status"), "arraydel is running.");
+    await close(page);
+});
+
+test("a program that cannot start says so", async () => {
+    const page = await open("blockalloc");
+    await page.evaluate(() => {
+        window.osdemos_arraydel = () => Promise.reject(new Error("out of memory"));
+    });
+    await page.check('input[value="arraydel"]');
+    await page.waitForFunction(() =>
+        document.querySelector("#status").textContent.includes("could not"),
+    );
+    assert.strictEqual(await text(page, "#status"), "arraydel could not start: out of memory.");
+    assert.strictEqual(await text(page, "#again"), "Start arraydel again");
+    await page.close();
 });

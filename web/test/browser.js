@@ -1,0 +1,78 @@
+// What the tests in headless Chromium share: one browser for a test file, osdemos.html opened from
+// disk with whatever the page reports as an error collected, and the terminal's screen read as a
+// screen reader reads it (xterm.js's accessibility tree).
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const path = require("node:path");
+const { pathToFileURL } = require("node:url");
+const { launchChromium } = require("../chromium.js");
+
+const pageUrl = pathToFileURL(path.resolve(process.env.OSDEMOS_PAGE)).href;
+
+let browser;
+test.before(async () => {
+    browser = await launchChromium();
+});
+test.after(async () => {
+    await browser.close();
+});
+
+// The page opened at `fragment`; an explorer fragment once its grids are drawn.
+async function open(fragment = "", viewport = { width: 1280, height: 900 }) {
+    const page = await browser.newPage({ viewport });
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(error.message));
+    page.on("console", (message) => {
+        if (message.type() === "error") problems.push(message.text());
+    });
+    page.problems = problems;
+    await page.goto(pageUrl + fragment);
+    if (fragment.startsWith("#explore")) await page.waitForSelector("#grids .policy");
+    return page;
+}
+
+// Every test ends here: nothing went wrong on the page on the way.
+async function close(page) {
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+}
+
+// The terminal's rows as a screen reader has them, without blanks at their ends, and without the
+// empty rows below the last one written.
+async function screen(page) {
+    const rows = await page.$$eval(".xterm-accessibility-tree > div", (divs) =>
+        divs.map((div) => div.textContent.replace(/\u00a0/g, " ").replace(/\s+$/, "")),
+    );
+    while (rows.length > 0 && rows[rows.length - 1] === "") rows.pop();
+    return rows.join("\n");
+}
+
+// what() again and again until condition() holds of its value or `timeout` ms have passed; the
+// last value.
+async function until(what, condition, timeout = 10000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+        const value = await what();
+        if (condition(value)) return value;
+        if (Date.now() > end) return value;
+        await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+}
+
+// Waits until the program shows `prompt` at the end of the screen, then types the answer key by
+// key and presses Enter.
+async function answer(page, prompt, typed) {
+    const shown = await until(
+        () => screen(page),
+        (s) => s.endsWith(prompt),
+    );
+    assert.ok(shown.endsWith(prompt), `waited for "${prompt}", the screen shows:\n${shown}`);
+    await page.keyboard.type(typed);
+    await page.keyboard.press("Enter");
+}
+
+// An element's text, trimmed.
+const text = (page, selector) => page.$eval(selector, (element) => element.textContent.trim());
+
+module.exports = { pageUrl, open, close, screen, until, answer, text };
