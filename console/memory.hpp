@@ -1,6 +1,16 @@
-// Memory that a program asks for and may not get: an empty pointer then, never an exception or an
-// abort. (operator new(std::nothrow) aborts where the C++ runtime is built without exceptions, as
-// it is for the browser, so the bytes come from malloc.)
+// Memory that runs out: the one rule of every program, on every system and in the browser.
+//
+// - What a person asks for in one piece, and the dialogue can refuse (blockalloc's map,
+//   pagefifo's pages), comes from allocateBytes() below: an empty pointer when it cannot be had,
+//   never an exception or an abort, and the dialogue answers in its own words.
+// - Everything else comes from the standard containers, which throw std::bad_alloc. A program
+//   whose input fills them (pagesim's references and names) catches it once, at its top, and ends
+//   with "PROGRAM: not enough memory ..." and status 1; its browser build is made to catch
+//   exceptions (Emscripten leaves that off unless asked: pagesim/CMakeLists.txt asks). The
+//   programs the page runs keep to the first way, and the explorer's inputs are bounded.
+//
+// (operator new(std::nothrow) aborts where the C++ runtime is built without exceptions, as it is
+// for the browser, so the bytes of the first way come from malloc.)
 #pragma once
 
 #include <cstddef>

@@ -93,6 +93,7 @@ private:
 // Page numbers in one block that grows with realloc(): the C library can grow a large block by
 // remapping it, without copying it or touching its memory again, which a vector cannot ask for.
 // Ten million references are 40 MB, and growing a vector to that copied and touched twice as much.
+// Memory that cannot be had throws std::bad_alloc, as a container's would (console/memory.hpp).
 class PageIds {
 public:
     PageIds() = default;

@@ -157,19 +157,27 @@ int usageError(const std::string& error, console::ByteOutput& errors) {
 
 }  // namespace
 
+// Memory that runs out while the references are replayed is said with what it was for; anywhere
+// else (the command line, a last message) in the fewest words, written without asking for more.
 int runPagesim(const std::vector<std::string>& arguments, console::Streams& streams) {
-    const CommandLine line = parseCommandLine(arguments);
-    if (line.request == Request::usageError) return usageError(line.error, streams.errors);
-    console::Console console(streams.in, streams.out, streams.destination);
-    switch (line.request) {
-        case Request::help: console.write(helpText); break;
-        case Request::version: console.write("pagesim (osdemos) " OSDEMOS_VERSION "\n"); break;
-        default: try { simulate(console, line.options);
-            } catch (const std::bad_alloc&) {
-                console.fail("not enough memory for the references");
-            }
+    try {
+        const CommandLine line = parseCommandLine(arguments);
+        if (line.request == Request::usageError) return usageError(line.error, streams.errors);
+        console::Console console(streams.in, streams.out, streams.destination);
+        switch (line.request) {
+            case Request::help: console.write(helpText); break;
+            case Request::version: console.write("pagesim (osdemos) " OSDEMOS_VERSION "\n"); break;
+            default: try { simulate(console, line.options);
+                } catch (const std::bad_alloc&) {
+                    console.fail("not enough memory for the references");
+                }
+        }
+        return console::finish(console, "pagesim", streams.errors);
+    } catch (const std::bad_alloc&) {
+        constexpr std::string_view outOfMemory = "pagesim: not enough memory\n";
+        console::writeAll(streams.errors, outOfMemory.data(), outOfMemory.size());
+        return 1;
     }
-    return console::finish(console, "pagesim", streams.errors);
 }
 
 }  // namespace pagesim

@@ -2,15 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <initializer_list>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "memory_streams.hpp"
 #include "options.hpp"
 #include "text_assertions.hpp"
 #include "text_streams.hpp"
+
+// Allocation failures on demand, for this test program only: while armed, each allocation with
+// operator new counts down, and the one that finds nothing left fails as a system out of memory
+// does.
+namespace {
+long long allocationsLeft = -1;  // -1: not armed
+bool failedOne = false;          // an allocation failed since the last arming
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocationsLeft == 0) {
+        failedOne = true;
+        throw std::bad_alloc();
+    }
+    if (allocationsLeft > 0) --allocationsLeft;
+    if (void* bytes = std::malloc(size > 0 ? size : 1)) return bytes;
+    throw std::bad_alloc();
+}
+void operator delete(void* bytes) noexcept { std::free(bytes); }
+void operator delete(void* bytes, std::size_t /*size*/) noexcept { std::free(bytes); }
 
 namespace pagesim {
 namespace {
@@ -259,6 +283,68 @@ TEST(Pagesim, DoubleDashEndsTheOptions) {
 TEST(Pagesim, ShortHelpAndVersion) {
     EXPECT_EQ(output({"-h"}), output({"--help"}));
     EXPECT_EQ(output({"-V"}), output({"--version"}));
+}
+
+// Standard error as the system gives it: writing to it asks for no memory.
+class FixedOutput final : public console::ByteOutput {
+public:
+    console::Transfer write(const char* from, std::size_t size) override {
+        const std::size_t count = std::min(size, sizeof bytes_ - size_);
+        std::copy(from, from + count, bytes_ + size_);
+        size_ += count;
+        return {size, 0};
+    }
+    int waitUntilWritable() override { return 0; }
+    [[nodiscard]] std::string text() const { return {bytes_, size_}; }
+
+private:
+    char bytes_[256] = {};
+    std::size_t size_ = 0;
+};
+
+// Memory that runs out anywhere, at each allocation in turn, ends pagesim with status 1 and one
+// line, whatever it was doing: never a crash, never a success with part of the answer. The sweep
+// starts after the command line is parsed: args cannot fail there (its constructors that
+// allocate are noexcept), and a program that cannot have those few hundred bytes at its start
+// cannot run at all.
+TEST(Pagesim, MemoryRunningOutAnywhereIsReported) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"-p", "all", "-f", "2", "a", "bb", "a", "ccc", "bb", "dddd"},
+        {"--compare=1-3", "-p", "fifo,opt", "--csv", "1,2,3,1,4"},
+        {"--totals", "-p", "opt,lru", "--random=300", "--max-page=40"},
+    };
+    for (const std::vector<std::string>& arguments : commands) {
+        const long long plenty = 1LL << 40;
+        allocationsLeft = plenty;
+        parseCommandLine(arguments);
+        const long long parsing = plenty - allocationsLeft;
+        allocationsLeft = -1;
+        for (long long allocations = parsing;; ++allocations) {
+            console::TextInput in("");
+            console::DiscardingOutput out;
+            FixedOutput errors;
+            console::Streams streams{in, out, errors, console::Destination::pipe};
+            allocationsLeft = allocations;
+            failedOne = false;
+            int status = -1;
+            try {
+                status = runPagesim(arguments, streams);
+            } catch (...) {
+                allocationsLeft = -1;
+                FAIL() << "an exception left pagesim: " << arguments[0] << ", allocation "
+                       << allocations;
+            }
+            const bool ranOut = failedOne;
+            allocationsLeft = -1;
+            if (!ranOut) {
+                EXPECT_EQ(status, 0) << arguments[0];
+                break;
+            }
+            ASSERT_EQ(status, 1) << arguments[0] << ", allocation " << allocations;
+            ASSERT_EQ(errors.text().rfind("pagesim: not enough memory", 0), 0U)
+                << arguments[0] << ", allocation " << allocations << ": " << errors.text();
+        }
+    }
 }
 
 TEST(Pagesim, ReadAndWriteFailuresEndWithStatusOne) {
