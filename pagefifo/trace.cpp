@@ -7,7 +7,6 @@ namespace pagefifo {
 namespace {
 
 using console::Console;
-using console::Read;
 
 constexpr std::string_view pageIndent = "        ";  // a page stands right-aligned in 9 columns
 

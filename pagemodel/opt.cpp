@@ -1,3 +1,5 @@
+// OPT without the steps: next uses found in one backward pass, and the faults counted from them
+// alone (the policies step by step, OPT among them, are in replacement.cpp; FIFO in frames.hpp).
 #include "opt.hpp"
 
 #include <algorithm>

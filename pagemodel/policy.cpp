@@ -1,3 +1,5 @@
+// Policies by name, and the one reading of a list of them (the policies: replacement.cpp, and
+// FIFO in frames.hpp).
 #include "policy.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The wording of totals and anomalies, the same in pagesim, its man page and the page.
 #include "totals.hpp"
 
 #include <cstdint>
