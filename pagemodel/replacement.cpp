@@ -177,7 +177,7 @@ public:
 
 private:
     IndexedFrames frames_;
-    Generator generator_;
+    cli::Generator generator_;
 };
 
 using AnyPolicy = std::variant<FifoPolicy, LruPolicy, OptPolicy, ClockPolicy, RandomPolicy>;

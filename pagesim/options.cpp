@@ -5,12 +5,9 @@
 #include <string_view>
 #include <utility>
 
+#include "args.hpp"
+#include "command_line.hpp"
 #include "whole_number.hpp"
-
-// args reports what it cannot parse through GetError() instead of throwing: the browser build has
-// no exceptions.
-#define ARGS_NOEXCEPT
-#include <args.hxx>
 
 namespace pagesim {
 namespace {
@@ -19,12 +16,10 @@ using pagemodel::Policy;
 
 constexpr std::string_view compareOption = "--compare";
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 bool parsePolicies(std::string_view list, std::vector<Policy>& policies, std::string& error) {
     pagemodel::PolicyList read = pagemodel::policyList(list);
     if (read.unknown) {
-        error = "unknown policy " + quoted(*read.unknown) + " (" +
+        error = "unknown policy " + cli::quoted(*read.unknown) + " (" +
                 pagemodel::policyNamesJoined(", ") + " or " + std::string(pagemodel::allPolicies) +
                 ")";
         return false;
@@ -42,7 +37,7 @@ bool parseRange(std::string_view range, Options& options, std::string& error) {
             ? std::nullopt
             : cli::wholeNumber(range.substr(dash + 1), pagemodel::minFrames, pagemodel::maxFrames);
     if (!fewest || !most || *fewest > *most) {
-        error = "--compare wants frames A-B with 1 <= A <= B <= 65536, not " + quoted(range);
+        error = "--compare wants frames A-B with 1 <= A <= B <= 65536, not " + cli::quoted(range);
         return false;
     }
     options.fewestFrames = static_cast<std::size_t>(*fewest);
@@ -62,29 +57,6 @@ std::optional<std::string> takeCompareRange(std::vector<std::string>& arguments)
         argument = std::string(compareOption);
     }
     return range;
-}
-
-// args's words for what it could not parse, as a person reads an option: "-p", "--frames".
-std::string plainMessage(const std::string& message) {
-    const auto option = [](std::string name) {
-        if (name.size() > 2 && name.front() == '\'' && name.back() == '\'')
-            name = name.substr(1, name.size() - 2);
-        return quoted((name.size() == 1 ? "-" : "--") + name);
-    };
-    const auto after = [&](std::string_view prefix) -> std::optional<std::string> {
-        if (message.compare(0, prefix.size(), prefix) != 0) return {};
-        return message.substr(prefix.size());
-    };
-    if (const auto name = after("Flag could not be matched: "))
-        return "unknown option " + option(*name);
-    if (const auto name = after("Passed an argument into a non-argument flag: "))
-        return "option " + option(*name) + " takes no value";
-    if (const auto rest = after("Flag '")) {
-        const std::size_t end = rest->find('\'');
-        if (end != std::string::npos && rest->find("requires an argument") != std::string::npos)
-            return "option " + option(rest->substr(0, end)) + " needs a value";
-    }
-    return message;
 }
 
 CommandLine usageError(std::string error) {
@@ -115,7 +87,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     args::PositionalList<std::string> pages(parser, "PAGE", "");
     parser.ParseArgs(arguments);
     if (parser.GetError() != args::Error::None)
-        return usageError(plainMessage(parser.GetErrorMsg()));
+        return usageError(cli::argsMessage(parser.GetErrorMsg()));
 
     CommandLine line;
     if (help)
@@ -133,7 +105,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
             cli::wholeNumber(args::get(frames), pagemodel::minFrames, pagemodel::maxFrames);
         if (!count)
             return usageError("frames must be a number from 1 to 65536, not " +
-                              quoted(args::get(frames)));
+                              cli::quoted(args::get(frames)));
         options.frames = static_cast<std::size_t>(*count);
     }
     if (quiz && (compare || totals))
@@ -151,7 +123,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
         const auto count = cli::wholeNumber(args::get(random), 0, 100'000'000);
         if (!count)
             return usageError("--random wants a number of references from 0 to 100000000, not " +
-                              quoted(args::get(random)));
+                              cli::quoted(args::get(random)));
         if (pages) return usageError("give pages or --random, not both");
         options.random = true;
         options.randomCount = static_cast<std::size_t>(*count);
@@ -160,7 +132,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
         const auto most = cli::wholeNumber(args::get(maxPage), 1, 1'000'000'000);
         if (!most)
             return usageError("--max-page wants a number from 1 to 1000000000, not " +
-                              quoted(args::get(maxPage)));
+                              cli::quoted(args::get(maxPage)));
         options.maxPage = static_cast<std::uint32_t>(*most);
     }
     if (seed) {
@@ -168,7 +140,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
             cli::wholeNumber(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
         if (!value)
             return usageError("--seed wants a number from 0 to 18446744073709551615, not " +
-                              quoted(args::get(seed)));
+                              cli::quoted(args::get(seed)));
         options.seed = *value;
     }
     options.pages = args::get(pages);

@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "command_line.hpp"
 #include "options.hpp"
 #include "pages.hpp"
 #include "report.hpp"
@@ -149,12 +150,6 @@ void simulate(console::Console& console, const Options& options) {
         showTrace(console, options, references);
 }
 
-int usageError(const std::string& error, console::ByteOutput& errors) {
-    const std::string text = "pagesim: " + error + "\nTry 'pagesim --help' for more information.\n";
-    console::writeAll(errors, text.data(), text.size());
-    return 2;
-}
-
 }  // namespace
 
 // Memory that runs out while the references are replayed is said with what it was for; anywhere
@@ -162,7 +157,8 @@ int usageError(const std::string& error, console::ByteOutput& errors) {
 int runPagesim(const std::vector<std::string>& arguments, console::Streams& streams) {
     try {
         const CommandLine line = parseCommandLine(arguments);
-        if (line.request == Request::usageError) return usageError(line.error, streams.errors);
+        if (line.request == Request::usageError)
+            return cli::usageError("pagesim", line.error, streams.errors);
         console::Console console(streams.in, streams.out, streams.destination);
         switch (line.request) {
             case Request::help: console.write(helpText); break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "replacement.hpp"
+#include "table.hpp"
 
 namespace pagesim {
 namespace {
@@ -18,21 +19,12 @@ using pagemodel::PageId;
 using pagemodel::Policy;
 using pagemodel::References;
 
-enum class Align { left, right };
-
-std::string decimal(std::uint64_t value) {
-    std::array<char, 24> digits{};
-    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
-}
-
-// The columns a text takes on a terminal, where each UTF-8 character takes one: its bytes less
-// the continuation bytes.
-std::size_t columnsOf(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-    }));
-}
+using cli::Align;
+using cli::columnsOf;
+using cli::decimal;
+using cli::Record;
+using cli::Row;
+using cli::writeTable;
 
 std::size_t widestName(const pagemodel::PageNames& names) {
     std::size_t widest = 0;
@@ -44,59 +36,6 @@ std::size_t widestName(const pagemodel::PageNames& names) {
 pagemodel::Problem problemOf(const Options& options, const References& references) {
     return {references.pages, references.names.size(), options.seed};
 }
-
-// A row of a table for a person: cells two spaces apart, each padded to its column's width, and
-// no blanks at the end of the line.
-class Row {
-public:
-    void cell(std::string_view text, std::size_t width, Align align = Align::right) {
-        if (!text_.empty()) text_ += "  ";
-        const std::size_t columns = columnsOf(text);
-        const std::size_t padding = width > columns ? width - columns : 0;
-        if (align == Align::right) text_.append(padding, ' ');
-        text_ += text;
-        if (align == Align::left) text_.append(padding, ' ');
-    }
-    void writeTo(Console& console) {
-        text_.erase(text_.find_last_not_of(' ') + 1);
-        text_ += '\n';
-        console.write(text_);
-        text_.clear();
-    }
-
-private:
-    std::string text_;
-};
-
-// A record of RFC 4180 CSV: fields separated by commas, a field quoted when it holds a quote, a
-// comma or a line end, its quotes doubled.
-class Record {
-public:
-    void field(std::string_view text) {
-        if (!first_) text_ += ',';
-        first_ = false;
-        if (text.find_first_of("\",\r\n") == std::string_view::npos) {
-            text_ += text;
-            return;
-        }
-        text_ += '"';
-        for (const char c : text) {
-            if (c == '"') text_ += '"';
-            text_ += c;
-        }
-        text_ += '"';
-    }
-    void writeTo(Console& console) {
-        text_ += '\n';
-        console.write(text_);
-        text_.clear();
-        first_ = true;
-    }
-
-private:
-    std::string text_;
-    bool first_ = true;
-};
 
 std::string frameTitle(std::size_t frame) { return "frame" + decimal(frame); }
 
@@ -183,23 +122,6 @@ void totalsAsCsv(Console& console, const std::vector<Outcome>& outcomes) {
         record.field(decimal(outcome.totals.faults));
         record.field(decimal(outcome.totals.hits()));
         record.writeTo(console);
-    }
-}
-
-// A table for a person whose every cell is known beforehand: each column as wide as its widest
-// cell, numbers right-aligned, the first column as `first` says.
-void writeTable(Console& console, const std::vector<std::vector<std::string>>& cells, Align first) {
-    std::vector<std::size_t> widths;
-    for (const auto& line : cells) {
-        widths.resize(std::max(widths.size(), line.size()), 0);
-        for (std::size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], columnsOf(line[c]));
-    }
-    Row row;
-    for (const auto& line : cells) {
-        for (std::size_t c = 0; c < line.size(); ++c)
-            row.cell(line[c], widths[c], c == 0 ? first : Align::right);
-        row.writeTo(console);
     }
 }
 

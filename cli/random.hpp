@@ -1,11 +1,11 @@
-// The generator behind seeded problems and the Random policy: SplitMix64, whose numbers depend
-// only on the seed, so that a seed gives the same problem with every compiler and C++ library
-// (the standard distributions do not promise that).
+// The generator behind seeded problems (pagesim's, blocksim's) and the Random policy: SplitMix64,
+// whose numbers depend only on the seed, so that a seed gives the same problem with every compiler
+// and C++ library (the standard distributions do not promise that).
 #pragma once
 
 #include <cstdint>
 
-namespace pagemodel {
+namespace cli {
 
 class Generator {
 public:
@@ -31,4 +31,4 @@ private:
     std::uint64_t state_;
 };
 
-}  // namespace pagemodel
+}  // namespace cli

@@ -1,0 +1,65 @@
+// The one way a comma list of names is read (policies, for pagesim, blocksim and the page).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+struct NameList {
+    std::vector<std::size_t> chosen;     // indexes into the known names, each once, in the order
+                                         // first named
+    std::optional<std::string> unknown;  // the first name that is none of them, if one is not
+};
+
+// Reads `list`, names separated by commas, against `known` (entries with a `name`); `all`
+// anywhere names every entry in their order. An empty name (an empty list, or two commas in a
+// row) is unknown.
+template <typename Entry, std::size_t count>
+NameList nameList(std::string_view list, const std::array<Entry, count>& known,
+                  std::string_view all = "all") {
+    NameList read;
+    bool every = false;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        const auto found = std::find_if(known.begin(), known.end(),
+                                        [&](const Entry& entry) { return entry.name == name; });
+        if (name == all) {
+            every = true;
+        } else if (found != known.end()) {
+            const auto index = static_cast<std::size_t>(found - known.begin());
+            if (std::find(read.chosen.begin(), read.chosen.end(), index) == read.chosen.end())
+                read.chosen.push_back(index);
+        } else {
+            read.unknown = std::string(name);
+            read.chosen.clear();
+            return read;
+        }
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    if (every) {
+        read.chosen.clear();
+        for (std::size_t index = 0; index < count; ++index) read.chosen.push_back(index);
+    }
+    return read;
+}
+
+// The names of every entry, ", " between them and `last` before the last one.
+template <typename Entry, std::size_t count>
+std::string namesJoined(const std::array<Entry, count>& known, std::string_view last) {
+    std::string text;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index > 0) text += index + 1 == count ? last : ", ";
+        text += known[index].name;
+    }
+    return text;
+}
+
+}  // namespace cli

@@ -1,0 +1,77 @@
+#include "table.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace cli {
+
+std::string decimal(std::uint64_t value) {
+    std::array<char, 24> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+}
+
+std::size_t columnsOf(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    }));
+}
+
+void Row::cell(std::string_view text, std::size_t width, Align align) {
+    if (!text_.empty()) text_ += "  ";
+    const std::size_t columns = columnsOf(text);
+    const std::size_t padding = width > columns ? width - columns : 0;
+    if (align == Align::right) text_.append(padding, ' ');
+    text_ += text;
+    if (align == Align::left) text_.append(padding, ' ');
+}
+
+void Row::writeTo(console::Console& console) {
+    text_.erase(text_.find_last_not_of(' ') + 1);
+    text_ += '\n';
+    console.write(text_);
+    text_.clear();
+}
+
+void Record::field(std::string_view text) {
+    if (!first_) text_ += ',';
+    first_ = false;
+    if (text.find_first_of("\",\r\n") == std::string_view::npos) {
+        text_ += text;
+        return;
+    }
+    text_ += '"';
+    for (const char c : text) {
+        if (c == '"') text_ += '"';
+        text_ += c;
+    }
+    text_ += '"';
+}
+
+void Record::writeTo(console::Console& console) {
+    text_ += '\n';
+    console.write(text_);
+    text_.clear();
+    first_ = true;
+}
+
+// A table for a person whose every cell is known beforehand: each column as wide as its widest
+// cell, numbers right-aligned, the first column as `first` says.
+void writeTable(console::Console& console, const std::vector<std::vector<std::string>>& cells,
+                Align first) {
+    std::vector<std::size_t> widths;
+    for (const auto& line : cells) {
+        widths.resize(std::max(widths.size(), line.size()), 0);
+        for (std::size_t c = 0; c < line.size(); ++c)
+            widths[c] = std::max(widths[c], columnsOf(line[c]));
+    }
+    Row row;
+    for (const auto& line : cells) {
+        for (std::size_t c = 0; c < line.size(); ++c)
+            row.cell(line[c], widths[c], c == 0 ? first : Align::right);
+        row.writeTo(console);
+    }
+}
+
+}  // namespace cli
