@@ -55,7 +55,9 @@ TEST(Pages, TheTableOfNamesSpreadsThemOut) {
     // Checked as the table fills, so that a table that piles names up fails at once.
     for (std::size_t page = 0; page < 100'000; ++page) {
         names.intern(std::to_string(page));
-        if (page % 1000 == 999) ASSERT_NO_FATAL_FAILURE(expectFewProbes());
+        if (page % 1000 == 999) {
+            ASSERT_NO_FATAL_FAILURE(expectFewProbes());
+        }
     }
     for (std::size_t page = 0; page < 1000; ++page)
         names.intern("p\xc3\xa9" + std::to_string(page));
