@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lowest.hpp"
+
 namespace blockalloc {
 
 std::array<char, fileTableSize> chamber{};
@@ -133,15 +135,40 @@ int runsAfterPlacing(const char* blockMap, int n, char name, int blocks) {
     return runs;
 }
 
-void placeFile(char* blockMap, int n, char name, int blocks) {
-    const char* last = blockMap + blocksIn(n);
-    std::size_t left = blocks > 0 ? static_cast<std::size_t>(blocks) : 0;
-    for (const char* hole = findHole(blockMap, last); left > 0 && hole != last;) {
-        const auto fill = std::min(left, static_cast<std::size_t>(runEnd(hole, last) - hole));
-        std::memset(blockMap + (hole - blockMap), name, fill);
-        left -= fill;
-        hole = findHole(hole + fill, last);
+namespace {
+
+// The map's holes as the lowest rule takes them.
+class MapHoles {
+public:
+    struct Hole {
+        char* start;
+        std::size_t size;
+    };
+
+    MapHoles(char* blockMap, int n, char name)
+        : blockMap_(blockMap), last_(blockMap + blocksIn(n)), name_(name) {}
+    Hole firstHole() const { return holeFrom(blockMap_); }
+    Hole holeAfter(Hole hole) const { return holeFrom(hole.start + hole.size); }
+    void take(Hole hole, std::size_t count) const { std::memset(hole.start, name_, count); }
+
+private:
+    Hole holeFrom(const char* from) const {
+        const char* hole = findHole(from, last_);
+        if (hole == last_) return {nullptr, 0};
+        return {blockMap_ + (hole - blockMap_),
+                static_cast<std::size_t>(runEnd(hole, last_) - hole)};
     }
+
+    char* blockMap_;
+    const char* last_;
+    char name_;
+};
+
+}  // namespace
+
+void placeFile(char* blockMap, int n, char name, int blocks) {
+    MapHoles holes(blockMap, n, name);
+    blockmodel::placeInLowestHoles(holes, blocks > 0 ? static_cast<std::size_t>(blocks) : 0);
 }
 
 // Every block is written, freed or not: whole vectors without a condition free sixteen a step.

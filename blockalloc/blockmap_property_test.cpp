@@ -2,10 +2,12 @@
 // the map relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include "blockmap.hpp"
+#include "storage.hpp"
 
 namespace blockalloc {
 namespace {
@@ -68,6 +70,10 @@ TEST(MapProperties, HoldOverRandomSessions) {
     for (int session = 0; session < 60; ++session) {
         const int n = std::uniform_int_distribution<int>(1, 100)(random);
         std::string map(static_cast<std::size_t>(n), holeMarker);
+        // The same session in the block model, by its policy `lowest`: the same maps, '.' for H.
+        blockmodel::Storage model(static_cast<blockmodel::Block>(n));
+        blockmodel::FileNames modelNames;
+        const auto inModel = [&](char name) { return modelNames.intern(std::string(1, name)); };
         for (int step = 0; step < 400; ++step) {
             const std::string before = map;
             if (random() % 5 != 0) {
@@ -82,7 +88,11 @@ TEST(MapProperties, HoldOverRandomSessions) {
                 if (room) {
                     ASSERT_EQ(runs, countRuns(placed.data(), n)) << before << " + " << name;
                     if (name != holeMarker) expectLowestFreeFilled(before, placed, name, blocks);
-                    if (runs <= fileTableSize) map = placed;
+                    if (runs <= fileTableSize && name != holeMarker) {
+                        map = placed;
+                        model.add(blockmodel::Policy::lowest, inModel(name),
+                                  static_cast<blockmodel::Block>(blocks));
+                    }
                     fullTables += runs > fileTableSize ? 1 : 0;
                 }
             } else {
@@ -90,12 +100,16 @@ TEST(MapProperties, HoldOverRandomSessions) {
                 if (entries > 0) {
                     const char name = chamber[random() % static_cast<unsigned>(entries)];
                     freeFile(map.data(), n, name);
+                    model.free(inModel(name));
                     expectOnlyNameFreed(before, map, name);
                 }
             }
             EXPECT_LE(countRuns(map.data(), n), fileTableSize) << map;
             expectBlocksAddUp(map);
             expectTableDescribes(map);
+            std::string shown = map;
+            std::replace(shown.begin(), shown.end(), holeMarker, '.');
+            ASSERT_EQ(model.map(modelNames), shown);
             if (testing::Test::HasFatalFailure()) return;
         }
     }

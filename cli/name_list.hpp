@@ -51,6 +51,24 @@ NameList nameList(std::string_view list, const std::array<Entry, count>& known,
     return read;
 }
 
+// What a list names, as values of the entries' `field`.
+template <typename Value>
+struct Chosen {
+    std::vector<Value> chosen;
+    std::optional<std::string> unknown;
+};
+
+// nameList(), each entry named given as its `field` (a policy's enum value, say).
+template <typename Entry, std::size_t count, typename Value>
+Chosen<Value> choose(std::string_view list, const std::array<Entry, count>& known,
+                     Value Entry::*field, std::string_view all = "all") {
+    const NameList read = nameList(list, known, all);
+    Chosen<Value> named;
+    named.unknown = read.unknown;
+    for (const std::size_t index : read.chosen) named.chosen.push_back(known[index].*field);
+    return named;
+}
+
 // The names of every entry, ", " between them and `last` before the last one.
 template <typename Entry, std::size_t count>
 std::string namesJoined(const std::array<Entry, count>& known, std::string_view last) {

@@ -123,7 +123,7 @@ std::string explore(std::string_view referencesText, std::string_view framesText
     if (policiesText.empty()) return errorJson("Policies: choose at least one.");
     const pagemodel::PolicyList read = pagemodel::policyList(policiesText);
     if (read.unknown) return errorJson("Policies: " + pagemodel::policyNamesJoined(" or ") + ".");
-    const std::vector<Policy>& chosen = read.policies;
+    const std::vector<Policy>& chosen = read.chosen;
 
     pagemodel::References references;
     pagemodel::WordCutter cutter;

@@ -19,11 +19,7 @@ std::string_view titleOf(Policy policy) { return policies[static_cast<std::size_
 std::string policyNamesJoined(std::string_view last) { return cli::namesJoined(policies, last); }
 
 PolicyList policyList(std::string_view list) {
-    const cli::NameList read = cli::nameList(list, policies, allPolicies);
-    PolicyList named;
-    named.unknown = read.unknown;
-    for (const std::size_t index : read.chosen) named.policies.push_back(policies[index].policy);
-    return named;
+    return cli::choose(list, policies, &PolicyNames::policy, allPolicies);
 }
 
 }  // namespace pagemodel

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "name_list.hpp"
+
 namespace pagemodel {
 
 enum class Policy { fifo, lru, opt, clock, random };
@@ -39,11 +41,9 @@ std::string_view titleOf(Policy policy);
 // messages that say which names there are.
 std::string policyNamesJoined(std::string_view last);
 
-// What a list of policies names.
-struct PolicyList {
-    std::vector<Policy> policies;        // each once, in the order first named
-    std::optional<std::string> unknown;  // the first name that is no policy, if one is not
-};
+// What a list of policies names: each once, in the order first named, or the first name that
+// is no policy.
+using PolicyList = cli::Chosen<Policy>;
 
 // Reads a comma list of policy names ("fifo,lru"), `all` anywhere in it naming every policy in
 // the order of `policies`. A name given twice counts once. An empty name (an empty list, or two

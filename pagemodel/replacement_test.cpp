@@ -195,7 +195,7 @@ TEST(Replacement, PolicyLists) {
     };
     for (const Case& c : cases) {
         const PolicyList read = policyList(c.list);
-        EXPECT_EQ(read.policies, c.policies) << c.list;
+        EXPECT_EQ(read.chosen, c.policies) << c.list;
         EXPECT_EQ(read.unknown, c.unknown) << c.list;
     }
     EXPECT_EQ(policyNamesJoined(" or "), "fifo, lru, opt, clock or random");

@@ -24,7 +24,7 @@ bool parsePolicies(std::string_view list, std::vector<Policy>& policies, std::st
                 ")";
         return false;
     }
-    policies = std::move(read.policies);
+    policies = std::move(read.chosen);
     return true;
 }
 

@@ -1,0 +1,130 @@
+#include "holes.hpp"
+
+#include <algorithm>
+
+namespace blockmodel {
+
+std::uint32_t Holes::make(Hole hole) {
+    seed_ ^= seed_ << 13U;
+    seed_ ^= seed_ >> 17U;
+    seed_ ^= seed_ << 5U;
+    const Node node{hole, hole.size, seed_};
+    if (!unused_.empty()) {
+        const std::uint32_t at = unused_.back();
+        unused_.pop_back();
+        nodes_[at] = node;
+        return at;
+    }
+    nodes_.push_back(node);
+    return static_cast<std::uint32_t>(nodes_.size() - 1);
+}
+
+void Holes::update(std::uint32_t node) {
+    Node& n = nodes_[node];
+    n.most = std::max({n.hole.size, mostOf(n.left), mostOf(n.right)});
+}
+
+std::pair<std::uint32_t, std::uint32_t> Holes::split(std::uint32_t node, Block start) {
+    if (node == none) return {none, none};
+    if (nodes_[node].hole.start < start) {
+        const auto [low, high] = split(nodes_[node].right, start);
+        nodes_[node].right = low;
+        update(node);
+        return {node, high};
+    }
+    const auto [low, high] = split(nodes_[node].left, start);
+    nodes_[node].left = high;
+    update(node);
+    return {low, node};
+}
+
+std::uint32_t Holes::merge(std::uint32_t left, std::uint32_t right) {
+    if (left == none) return right;
+    if (right == none) return left;
+    if (nodes_[left].priority > nodes_[right].priority) {
+        nodes_[left].right = merge(nodes_[left].right, right);
+        update(left);
+        return left;
+    }
+    nodes_[right].left = merge(left, nodes_[right].left);
+    update(right);
+    return right;
+}
+
+void Holes::insert(Hole hole) {
+    const auto [low, high] = split(root_, hole.start);
+    root_ = merge(merge(low, make(hole)), high);
+    bySize_.emplace(hole.size, hole.start);
+}
+
+void Holes::erase(Block start) {
+    const auto [low, rest] = split(root_, start);
+    const auto [found, high] = split(rest, start + 1);
+    if (found != none) {
+        bySize_.erase({nodes_[found].hole.size, start});
+        unused_.push_back(found);
+    }
+    root_ = merge(low, high);
+}
+
+std::optional<Hole> Holes::holding(Block block) const {
+    // The last hole that starts at or before the block.
+    std::optional<Hole> found;
+    for (std::uint32_t node = root_; node != none;) {
+        const Hole& hole = nodes_[node].hole;
+        if (hole.start <= block) {
+            found = hole;
+            node = nodes_[node].right;
+        } else {
+            node = nodes_[node].left;
+        }
+    }
+    if (found && block < found->end()) return found;
+    return std::nullopt;
+}
+
+std::optional<Hole> Holes::firstFrom(Block from) const {
+    std::optional<Hole> found;
+    for (std::uint32_t node = root_; node != none;) {
+        const Hole& hole = nodes_[node].hole;
+        if (hole.start >= from) {
+            found = hole;
+            node = nodes_[node].left;
+        } else {
+            node = nodes_[node].right;
+        }
+    }
+    return found;
+}
+
+// Subtrees whose largest hole is too small are passed over whole, so this visits O(log holes)
+// nodes beside those on the way to `from`.
+std::uint32_t Holes::firstWithRoomIn(std::uint32_t node, Block from, Block size) const {
+    if (node == none || nodes_[node].most < size) return none;
+    const Node& n = nodes_[node];
+    if (n.hole.start < from) return firstWithRoomIn(n.right, from, size);
+    if (const std::uint32_t left = firstWithRoomIn(n.left, from, size); left != none) return left;
+    if (n.hole.size >= size) return node;
+    return firstWithRoomIn(n.right, from, size);
+}
+
+std::optional<Hole> Holes::firstWithRoom(Block from, Block size) const {
+    const std::uint32_t node = firstWithRoomIn(root_, from, size);
+    if (node == none) return std::nullopt;
+    return nodes_[node].hole;
+}
+
+std::optional<Hole> Holes::smallestWithRoom(Block size) const {
+    const auto found = bySize_.lower_bound({size, 0});
+    if (found == bySize_.end()) return std::nullopt;
+    return Hole{found->second, found->first};
+}
+
+std::optional<Hole> Holes::largestHole() const {
+    if (bySize_.empty()) return std::nullopt;
+    const Block most = bySize_.rbegin()->first;
+    const auto found = bySize_.lower_bound({most, 0});
+    return Hole{found->second, found->first};
+}
+
+}  // namespace blockmodel

@@ -1,0 +1,69 @@
+// The holes of a storage area (maximal runs of free blocks), kept in order of position in a treap
+// whose nodes also know the largest hole below them, and in order of size: so that each policy
+// finds its hole, and each add or free updates them, in O(log holes), whatever the storage's size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace blockmodel {
+
+using Block = std::uint32_t;
+
+struct Hole {
+    Block start;
+    Block size;
+    [[nodiscard]] Block end() const { return start + size; }
+};
+
+class Holes {
+public:
+    void insert(Hole hole);
+    // Removes the hole that starts at `start`, which must exist.
+    void erase(Block start);
+
+    [[nodiscard]] std::size_t count() const { return bySize_.size(); }
+    [[nodiscard]] Block largest() const { return bySize_.empty() ? 0 : bySize_.rbegin()->first; }
+    // The hole that starts at `start`, or that holds block `start`, if any.
+    [[nodiscard]] std::optional<Hole> holding(Block block) const;
+    // The lowest-numbered hole that starts at or after `from`.
+    [[nodiscard]] std::optional<Hole> firstFrom(Block from) const;
+    // The lowest-numbered hole that starts at or after `from` and has at least `size` blocks.
+    [[nodiscard]] std::optional<Hole> firstWithRoom(Block from, Block size) const;
+    // The smallest hole of at least `size` blocks, the lowest-numbered among equals.
+    [[nodiscard]] std::optional<Hole> smallestWithRoom(Block size) const;
+    // The largest hole, the lowest-numbered among equals.
+    [[nodiscard]] std::optional<Hole> largestHole() const;
+
+private:
+    static constexpr std::uint32_t none = UINT32_MAX;
+    struct Node {
+        Hole hole;
+        Block most;  // the largest hole in this node's subtree
+        std::uint32_t priority;
+        std::uint32_t left = none;
+        std::uint32_t right = none;
+    };
+
+    std::uint32_t make(Hole hole);
+    void update(std::uint32_t node);
+    [[nodiscard]] Block mostOf(std::uint32_t node) const {
+        return node == none ? 0 : nodes_[node].most;
+    }
+    // Splits `node`'s tree into the holes starting before `start` and the others.
+    std::pair<std::uint32_t, std::uint32_t> split(std::uint32_t node, Block start);
+    std::uint32_t merge(std::uint32_t left, std::uint32_t right);
+    [[nodiscard]] std::uint32_t firstWithRoomIn(std::uint32_t node, Block from, Block size) const;
+
+    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> unused_;  // nodes to be made again
+    std::uint32_t root_ = none;
+    std::uint32_t seed_ = 0x9e3779b9U;          // the priorities' generator (xorshift)
+    std::set<std::pair<Block, Block>> bySize_;  // (size, start) of every hole
+};
+
+}  // namespace blockmodel

@@ -1,0 +1,35 @@
+// Files named by one character, as blocksim and the page take them: one byte, or one UTF-8
+// encoded character. Each distinct name gets a small number, in the order first seen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace blockmodel {
+
+using FileId = std::uint32_t;
+
+// The bytes of the name at the start of `text` (not empty): a whole UTF-8 sequence when one
+// starts there, otherwise the one byte.
+std::size_t nameLength(std::string_view text);
+
+// The name a map shows for a free block.
+inline constexpr std::string_view freeBlock = ".";
+
+class FileNames {
+public:
+    // The number of the file with this name, new if the name is new.
+    FileId intern(std::string_view name);
+    [[nodiscard]] std::string_view name(FileId file) const { return names_[file]; }
+    [[nodiscard]] std::size_t size() const { return names_.size(); }
+
+private:
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, FileId> numbers_;
+};
+
+}  // namespace blockmodel

@@ -1,0 +1,206 @@
+#include "storage.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "lowest.hpp"
+
+namespace blockmodel {
+
+std::string_view wordOf(Result result) {
+    switch (result) {
+        case Result::placed: return "placed";
+        case Result::refused: return "refused";
+        case Result::freed: return "freed";
+        case Result::absent: break;
+    }
+    return "absent";
+}
+
+std::string fragmentation(const Figures& figures) {
+    if (figures.free == 0) return "-";
+    const std::uint64_t outside = figures.free - figures.largest;
+    const std::uint64_t hundredths =
+        (outside * 20000 + figures.free) / (2 * std::uint64_t{figures.free});
+    const std::uint64_t fraction = hundredths % 100;
+    return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") +
+           std::to_string(fraction) + "%";
+}
+
+std::string reasonOfRefusal(Policy policy, Block size, const Figures& figures) {
+    if (policy == Policy::lowest)
+        return "needs " + std::to_string(size) + " blocks, " + std::to_string(figures.free) +
+               " free";
+    return "needs " + std::to_string(size) + " contiguous blocks, " + std::to_string(figures.free) +
+           " free, largest hole " + std::to_string(figures.largest);
+}
+
+std::string rangesText(const std::vector<Range>& blocks) {
+    std::string text;
+    for (const Range& range : blocks) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(range.first);
+        if (range.count > 1) text += "-" + std::to_string(range.first + range.count - 1);
+    }
+    return text;
+}
+
+std::string totalsSentence(Policy policy, const Counts& counts, const Figures& figures) {
+    return std::string(titleOf(policy)) + ": " + std::to_string(counts.placed) + " placed, " +
+           std::to_string(counts.refused) + " refused; " + std::to_string(figures.free) +
+           " free in " + std::to_string(figures.holes) + (figures.holes == 1 ? " hole" : " holes") +
+           ", largest " + std::to_string(figures.largest) + ", fragmentation " +
+           fragmentation(figures);
+}
+
+Storage::Storage(Block blocks) : blocks_(blocks), free_(blocks) { holes_.insert({0, blocks}); }
+
+Figures Storage::figures() const {
+    return {blocks_, free_, holes_.count(), holes_.largest(), runs_.size()};
+}
+
+std::set<Block>& Storage::runsOf(FileId file) {
+    if (file >= runsOf_.size()) runsOf_.resize(file + 1);
+    return runsOf_[file];
+}
+
+// A run of `file` joins the run of the same file that ends where it starts or starts where it
+// ends, so that runs stay maximal.
+void Storage::addRun(FileId file, Block first, Block count) {
+    std::set<Block>& mine = runsOf(file);
+    auto after = runs_.lower_bound(first);
+    if (after != runs_.begin()) {
+        const auto before = std::prev(after);
+        if (before->second.file == file && before->first + before->second.count == first) {
+            first = before->first;
+            count += before->second.count;
+            mine.erase(before->first);
+            runs_.erase(before);
+        }
+    }
+    if (after != runs_.end() && after->first == first + count && after->second.file == file) {
+        count += after->second.count;
+        mine.erase(after->first);
+        runs_.erase(after);
+    }
+    runs_.emplace(first, Run{count, file});
+    mine.insert(first);
+}
+
+void Storage::place(FileId file, Hole hole, Block first, Block count, Step& step) {
+    holes_.erase(hole.start);
+    if (first > hole.start) holes_.insert({hole.start, first - hole.start});
+    if (first + count < hole.end()) holes_.insert({first + count, hole.end() - first - count});
+    free_ -= count;
+    addRun(file, first, count);
+    step.blocks.push_back({first, count});
+}
+
+// The holes as the lowest rule takes them, lowest first.
+class Storage::LowestHoles {
+public:
+    LowestHoles(Storage& storage, FileId file, Step& step)
+        : storage_(storage), file_(file), step_(step) {}
+    [[nodiscard]] Hole firstHole() const { return holeFrom(0); }
+    [[nodiscard]] Hole holeAfter(Hole hole) const { return holeFrom(hole.end()); }
+    void take(Hole hole, std::size_t count) {
+        storage_.place(file_, hole, hole.start, static_cast<Block>(count), step_);
+    }
+
+private:
+    [[nodiscard]] Hole holeFrom(Block from) const {
+        return storage_.holes_.firstFrom(from).value_or(Hole{0, 0});
+    }
+
+    Storage& storage_;
+    FileId file_;
+    Step& step_;
+};
+
+Step Storage::add(Policy policy, FileId file, Block size) {
+    Step step{Result::placed, {}};
+    if (size == 0) return refused();
+    if (policy == Policy::lowest) {
+        if (size > free_) return refused();
+        LowestHoles holes(*this, file, step);
+        placeInLowestHoles(holes, size);
+        return step;
+    }
+    std::optional<Hole> hole;
+    Block first = 0;
+    switch (policy) {
+        case Policy::first: hole = holes_.firstWithRoom(0, size); break;
+        case Policy::best: hole = holes_.smallestWithRoom(size); break;
+        case Policy::worst:
+            hole = holes_.largestHole();
+            if (hole && hole->size < size) hole.reset();
+            break;
+        case Policy::next: {
+            // The first q from next_ on, then from 0, whose `size` blocks are all free: inside
+            // the hole that holds next_, or at the start of a later hole, or of an earlier one.
+            const std::optional<Hole> holding = holes_.holding(next_);
+            if (holding && holding->end() - next_ >= size) {
+                hole = holding;
+                first = next_;
+                break;
+            }
+            hole = holes_.firstWithRoom(next_, size);
+            if (!hole) hole = holes_.firstWithRoom(0, size);
+            break;
+        }
+        case Policy::lowest: break;
+    }
+    if (!hole) return refused();
+    if (policy != Policy::next || first < hole->start) first = hole->start;
+    place(file, *hole, first, size, step);
+    if (policy == Policy::next) next_ = first + size == blocks_ ? 0 : first + size;
+    return step;
+}
+
+void Storage::freeRun(Block first, Block count) {
+    Block start = first;
+    Block end = first + count;
+    if (start > 0) {
+        if (const std::optional<Hole> before = holes_.holding(start - 1)) {
+            start = before->start;
+            holes_.erase(before->start);
+        }
+    }
+    if (const std::optional<Hole> after = holes_.firstFrom(end); after && after->start == end) {
+        end = after->end();
+        holes_.erase(after->start);
+    }
+    holes_.insert({start, end - start});
+    free_ += count;
+}
+
+Step Storage::free(FileId file) {
+    Step step{Result::absent, {}};
+    if (file >= runsOf_.size() || runsOf_[file].empty()) return step;
+    step.result = Result::freed;
+    for (const Block first : runsOf_[file]) {
+        const auto run = runs_.find(first);
+        const Block count = run->second.count;
+        runs_.erase(run);
+        freeRun(first, count);
+        step.blocks.push_back({first, count});
+    }
+    runsOf_[file].clear();
+    return step;
+}
+
+std::string Storage::map(const FileNames& names) const {
+    std::string text;
+    text.reserve(blocks_);
+    Block at = 0;
+    for (const auto& [first, run] : runs_) {
+        text.append(first - at, freeBlock[0]);
+        const std::string_view name = names.name(run.file);
+        for (Block block = 0; block < run.count; ++block) text.append(name);
+        at = first + run.count;
+    }
+    text.append(blocks_ - at, freeBlock[0]);
+    return text;
+}
+
+}  // namespace blockmodel

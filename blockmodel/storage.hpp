@@ -1,0 +1,114 @@
+// A storage area of N blocks as blocksim and the page's allocation explorer see it: files in
+// runs, holes between them, an add placed by one of the policies or refused, a free, and the
+// figures after each step. A step costs about the blocks it changes plus O(log holes): nothing
+// here looks at every block (the map of every block is made only to be shown).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "holes.hpp"
+#include "names.hpp"
+#include "policy.hpp"
+
+namespace blockmodel {
+
+inline constexpr Block mostBlocks = 2147483647;
+
+// Blocks first to first + count - 1.
+struct Range {
+    Block first;
+    Block count;
+    bool operator==(const Range& other) const {
+        return first == other.first && count == other.count;
+    }
+};
+
+enum class Result { placed, refused, freed, absent };
+
+std::string_view wordOf(Result result);  // "placed", "refused", "freed", "absent"
+
+// What one operation did: the blocks placed or freed, in increasing order (none for a refusal or
+// a free of a name that holds no block).
+struct Step {
+    Result result;
+    std::vector<Range> blocks;
+};
+
+struct Figures {
+    Block blocks = 0;  // the storage's size
+    Block free = 0;
+    std::size_t holes = 0;
+    Block largest = 0;  // the largest hole
+    std::size_t runs = 0;
+};
+
+// (free - largest) / free as a percentage with two decimals, rounded half up ("42.86%"); "-" when
+// nothing is free.
+std::string fragmentation(const Figures& figures);
+
+// Why an add of `size` blocks was refused, as the trace says it: "needs 4 blocks, 3 free" or
+// "needs 4 contiguous blocks, 7 free, largest hole 3".
+std::string reasonOfRefusal(Policy policy, Block size, const Figures& figures);
+
+// The blocks of a step as ranges: "0-2 5 9-10".
+std::string rangesText(const std::vector<Range>& blocks);
+
+// The adds placed and refused so far, for the totals.
+struct Counts {
+    std::size_t operations = 0;
+    std::size_t placed = 0;
+    std::size_t refused = 0;
+};
+
+// "First fit: 5 placed, 1 refused; 7 free in 2 holes, largest 4, fragmentation 42.86%".
+std::string totalsSentence(Policy policy, const Counts& counts, const Figures& figures);
+
+class Storage {
+public:
+    // `blocks` free blocks, 1 to mostBlocks.
+    explicit Storage(Block blocks);
+
+    // Adds `size` blocks under `file` by the policy's rule, or refuses.
+    Step add(Policy policy, FileId file, Block size);
+    // Frees every block of `file`.
+    Step free(FileId file);
+
+    [[nodiscard]] Figures figures() const;
+    // The storage block by block: each block its file's name, or "." when free.
+    [[nodiscard]] std::string map(const FileNames& names) const;
+
+    // Each run of a file in block order, as onRun(first, count, file).
+    template <typename OnRun>
+    void forEachRun(OnRun onRun) const {
+        for (const auto& [first, run] : runs_) onRun(first, run.count, run.file);
+    }
+
+private:
+    struct Run {
+        Block count;
+        FileId file;
+    };
+    class LowestHoles;
+
+    [[nodiscard]] Step refused() const { return {Result::refused, {}}; }
+    // Gives `file` the blocks first to first + count - 1 of `hole`.
+    void place(FileId file, Hole hole, Block first, Block count, Step& step);
+    void addRun(FileId file, Block first, Block count);
+    void freeRun(Block first, Block count);
+    std::set<Block>& runsOf(FileId file);
+
+    Block blocks_;
+    Block free_;
+    Holes holes_;
+    std::map<Block, Run> runs_;            // by their first block
+    std::vector<std::set<Block>> runsOf_;  // each file's runs, by their first block
+    Block next_ = 0;                       // where next fit looks first
+};
+
+}  // namespace blockmodel
