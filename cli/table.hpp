@@ -17,6 +17,9 @@ enum class Align { left, right };
 // The number in decimal.
 std::string decimal(std::uint64_t value);
 
+// "3 faults", "1 hit": a count and its thing, plural unless one.
+std::string counted(std::size_t count, std::string_view thing);
+
 // The columns a text takes on a terminal, where each UTF-8 character takes one: its bytes less
 // the continuation bytes.
 std::size_t columnsOf(std::string_view text);

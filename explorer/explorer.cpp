@@ -126,7 +126,7 @@ std::string explore(std::string_view referencesText, std::string_view framesText
     const std::vector<Policy>& chosen = read.chosen;
 
     pagemodel::References references;
-    pagemodel::WordCutter cutter;
+    cli::WordCutter cutter;
     bool tooMany = false;
     const auto add = [&](std::string_view word) {
         if (references.pages.size() == maxReferences) {
@@ -217,9 +217,7 @@ std::string generate(std::string_view countText, std::string_view maxPageText,
 namespace {
 
 // A page of pagefifo's that is a word of its own here: printable ASCII, and no separator.
-bool standsAlone(char page) {
-    return page >= '!' && page <= '~' && !pagemodel::separatesPages(page);
-}
+bool standsAlone(char page) { return page >= '!' && page <= '~' && !cli::separatesWords(page); }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// Pages as words: runs of bytes that are neither white space nor commas. Each distinct word gets a
-// small number, in the order first seen, so that replacing a page costs no string work.
+// Pages as words: runs of bytes that are neither white space nor commas (words.hpp). Each distinct
+// word gets a small number, in the order first seen, so that replacing a page costs no string work.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "random.hpp"
+#include "words.hpp"
 
 namespace pagemodel {
 
@@ -52,43 +53,6 @@ inline std::size_t PageNames::probesToFindAll() const {
     }
     return probes;
 }
-
-inline bool separatesPages(char c) { return c == ',' || c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Cuts text that arrives in pieces into words; a word may span pieces.
-class WordCutter {
-public:
-    template <typename OnWord>
-    void feed(std::string_view piece, OnWord onWord) {
-        std::size_t at = 0;
-        while (at < piece.size()) {
-            std::size_t end = at;
-            while (end < piece.size() && !separatesPages(piece[end])) ++end;
-            if (end == piece.size()) {
-                partial_.append(piece.substr(at));
-                return;
-            }
-            if (!partial_.empty()) {
-                partial_.append(piece.substr(at, end - at));
-                onWord(std::string_view(partial_));
-                partial_.clear();
-            } else if (end > at) {
-                onWord(piece.substr(at, end - at));
-            }
-            at = end + 1;
-        }
-    }
-
-    // The input has ended: the last word, if one was still open.
-    template <typename OnWord>
-    void finish(OnWord onWord) {
-        if (!partial_.empty()) onWord(std::string_view(partial_));
-        partial_.clear();
-    }
-
-private:
-    std::string partial_;
-};
 
 // Page numbers in one block that grows with realloc(): the C library can grow a large block by
 // remapping it, without copying it or touching its memory again, which a vector cannot ask for.

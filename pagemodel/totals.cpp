@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "table.hpp"
+
 namespace pagemodel {
 
 std::string hitRatio(std::size_t hits, std::size_t references) {
@@ -14,15 +16,9 @@ std::string hitRatio(std::size_t hits, std::size_t references) {
            std::to_string(fraction) + "%";
 }
 
-std::string counted(std::size_t count, std::string_view thing) {
-    std::string text = std::to_string(count) + " " + std::string(thing);
-    if (count != 1) text += 's';
-    return text;
-}
-
 std::string totalsSentence(Policy policy, const Totals& totals) {
-    return std::string(titleOf(policy)) + ": " + counted(totals.faults, "fault") + ", " +
-           counted(totals.hits(), "hit") + ", hit ratio " +
+    return std::string(titleOf(policy)) + ": " + cli::counted(totals.faults, "fault") + ", " +
+           cli::counted(totals.hits(), "hit") + ", hit ratio " +
            hitRatio(totals.hits(), totals.references);
 }
 

@@ -21,9 +21,6 @@ struct Totals {
 // for none.
 std::string hitRatio(std::size_t hits, std::size_t references);
 
-// "3 faults", "1 hit": a count and its thing, plural unless one.
-std::string counted(std::size_t count, std::string_view thing);
-
 // "FIFO: 9 faults, 3 hits, hit ratio 25.00%".
 std::string totalsSentence(Policy policy, const Totals& totals);
 

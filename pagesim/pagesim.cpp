@@ -67,7 +67,7 @@ void readReferences(console::Console& console, const Options& options, pagemodel
         into.pages.add(into.names.intern(word));
         if (into.pages.size() - batchStart == batchSize) handOn();
     };
-    pagemodel::WordCutter cutter;
+    cli::WordCutter cutter;
     if (options.random) {
         pagemodel::drawReferences(options.randomCount, options.maxPage, options.seed, add);
     } else if (!options.pages.empty()) {

@@ -52,8 +52,8 @@ void traceForPerson(Console& console, Policy policy, const Options& options,
     };
 
     console.write(std::string(pagemodel::titleOf(policy)) + ", " +
-                  pagemodel::counted(options.frames, "frame") + ", " +
-                  pagemodel::counted(count, "reference") + "\n");
+                  cli::counted(options.frames, "frame") + ", " + cli::counted(count, "reference") +
+                  "\n");
     Row row;
     row.cell("step", stepWidth);
     row.cell("page", pageWidth);

@@ -1,0 +1,43 @@
+// blocksim's command line: which operations, on how many blocks, by which policies, and how to
+// show them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "policy.hpp"
+#include "storage.hpp"
+
+namespace blocksim {
+
+enum class Show { trace, quiz, totals };
+
+// The largest --random.
+inline constexpr std::size_t mostRandomOperations = 100'000'000;
+
+struct Options {
+    blockmodel::Block blocks = 16;
+    std::vector<blockmodel::Policy> policies{blockmodel::Policy::lowest};
+    Show show = Show::trace;
+    bool csv = false;
+    std::vector<std::string> operations;  // the OPERATION arguments, as given
+    bool random = false;                  // operations drawn instead of read
+    std::size_t randomCount = 0;
+    blockmodel::Block maxSize = 0;  // 0: a quarter of the blocks, at least 1
+    std::uint64_t seed = 0;
+};
+
+enum class Request { run, help, version, usageError };
+
+struct CommandLine {
+    Request request = Request::run;
+    Options options;
+    std::string error;  // for usageError: what was wrong, one line without its line end
+};
+
+// The arguments after the program's name.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace blocksim
