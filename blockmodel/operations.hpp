@@ -36,10 +36,11 @@ inline constexpr std::string_view drawnNames =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // `count` operations drawn from `seed`, handed to onOperation one at a time: while no name is
-// out, an add; while every name is out, a free; otherwise either, as likely. An add takes a name
-// that is not out (one of the 62 letters and digits, drawn) and a size from 1 to `maxSize`; a
-// free, a name that is out. A name is out from its add to its free, whether or not a policy could
-// place it: so every policy is given the same operations.
+// out, an add; while every name is out, a free; otherwise an add twice as likely as a free, so
+// that the storage fills and breaks up. An add takes a name that is not out (one of the 62
+// letters and digits, drawn) and a size from 1 to `maxSize`; a free, a name that is out. A name
+// is out from its add to its free, whether or not a policy could place it: so every policy is
+// given the same operations.
 template <typename OnOperation>
 void drawOperations(std::size_t count, Block maxSize, std::uint64_t seed, OnOperation onOperation) {
     cli::Generator generator(seed);
@@ -56,7 +57,7 @@ void drawOperations(std::size_t count, Block maxSize, std::uint64_t seed, OnOper
     };
     for (std::size_t i = 0; i < count; ++i) {
         bool add = outCount == 0;
-        if (outCount > 0 && outCount < drawnNames.size()) add = generator.below(2) == 0;
+        if (outCount > 0 && outCount < drawnNames.size()) add = generator.below(3) != 0;
         Operation operation;
         if (add) {
             const std::size_t name = nth(generator.below(drawnNames.size() - outCount), false);

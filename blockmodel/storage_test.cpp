@@ -145,7 +145,7 @@ TEST(Storage, FiguresAndTheirWords) {
               "Worst fit: 0 placed, 0 refused; 4 free in 1 hole, largest 4, fragmentation 0.00%");
 }
 
-// The rules of allocation.md, written as plainly as they read, over a map of every block: what
+// The placement rules written as plainly as they read, over a map of every block: what
 // the model must agree with.
 class PlainStorage {
 public:

@@ -57,7 +57,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     Options& options = line.options;
     if (blocks) {
         const auto count = cli::wholeNumber(args::get(blocks), 1, blockmodel::mostBlocks);
-        if (!count) return usageError(notInRange("--blocks", 1, blockmodel::mostBlocks, args::get(blocks)));
+        if (!count)
+            return usageError(notInRange("--blocks", 1, blockmodel::mostBlocks, args::get(blocks)));
         options.blocks = static_cast<blockmodel::Block>(*count);
     }
     if (policy) {
@@ -84,7 +85,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (maxSize) {
         const auto most = cli::wholeNumber(args::get(maxSize), 1, blockmodel::mostBlocks);
         if (!most)
-            return usageError(notInRange("--max-size", 1, blockmodel::mostBlocks, args::get(maxSize)));
+            return usageError(
+                notInRange("--max-size", 1, blockmodel::mostBlocks, args::get(maxSize)));
         options.maxSize = static_cast<blockmodel::Block>(*most);
     }
     if (seed) {

@@ -28,8 +28,8 @@ NameList nameList(std::string_view list, const std::array<Entry, count>& known,
     for (;;) {
         const std::size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
-        const auto found = std::find_if(known.begin(), known.end(),
-                                        [&](const Entry& entry) { return entry.name == name; });
+        const auto* const found = std::find_if(
+            known.begin(), known.end(), [&](const Entry& entry) { return entry.name == name; });
         if (name == all) {
             every = true;
         } else if (found != known.end()) {

@@ -2,12 +2,14 @@
 // session, run in process; the session must return, with status 0 since its output is memory.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "text_streams.hpp"
 
@@ -29,6 +31,59 @@ inline bool startsWith(const std::string& text, std::string_view prefix) {
 
 inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// The fuzzer's first line as a command line, cut at blanks.
+inline std::vector<std::string> argumentsOf(std::string_view line) {
+    std::vector<std::string> arguments;
+    std::string argument;
+    for (const char c : line) {
+        if (c != ' ') {
+            argument += c;
+            continue;
+        }
+        if (!argument.empty()) arguments.push_back(argument);
+        argument.clear();
+    }
+    if (!argument.empty()) arguments.push_back(argument);
+    return arguments;
+}
+
+// Numbers of four digits and more ask for work in proportion (frames, blocks, drawn operations),
+// which would only slow the search down.
+inline bool asksForMuch(std::string_view line) {
+    std::size_t digits = 0;
+    for (const char c : line) {
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits >= 4) return true;
+    }
+    return false;
+}
+
+// A command-line program, run(arguments, streams), on the fuzzer's bytes: the first line is its
+// command line, the rest its standard input. A wrong command line or operation writes only on
+// standard error, starting "PROGRAM: ", with status 2; anything else ends with status 0 (the
+// output is memory) and writes nothing on standard error.
+template <typename Run>
+int runCommandLine(std::string_view program, const std::uint8_t* data, std::size_t size, Run run) {
+    const std::string_view input = bytes(data, size);
+    const std::size_t lineEnd = std::min(input.find('\n'), input.size());
+    const std::string_view line = input.substr(0, lineEnd);
+    if (asksForMuch(line)) return -1;
+    console::TextInput in(input.substr(std::min(lineEnd + 1, input.size())));
+    console::TextOutput out;
+    console::TextOutput errors;
+    console::Streams streams{
+        in, out, errors,
+        size % 2 == 1 ? console::Destination::terminal : console::Destination::pipe};
+    const int status = run(argumentsOf(line), streams);
+    if (status == 2) {
+        if (!out.text.empty() || !startsWith(errors.text, std::string(program) + ": "))
+            std::abort();
+        return 0;
+    }
+    if (status != 0 || !errors.text.empty()) std::abort();
+    return 0;
 }
 
 }  // namespace fuzzing

@@ -4,7 +4,7 @@
 # memory too small for what was asked. Every run has a time limit; reaching it is a failure.
 #
 #   tests/faults.sh GROUP EXECUTABLE [EMULATOR [ARGS...]]
-#   GROUP: a program's name, or blockalloc-memory, pagefifo-memory, pagesim-memory
+#   GROUP: a program's name, or PROGRAM-memory for those whose faults.sh has memory_faults()
 #
 # With an emulator (qemu-user, say) every run of the program goes through it.
 set -uo pipefail
@@ -208,152 +208,13 @@ check_endless_zeros() {
     expect_output "$name input of endless NUL bytes" "$scratch/expected"
 }
 
-menu='1.Add file\n2.Remove file\n3.Display blocks\n4.End\n'
-ask_n='Enter the number of blocks in the memory: '
-ask_file='please enter your file name with only one letter:\nEnter the number of blocks in the file:\n'
-header='  \tfile\tstart\tlentgh\n'
-
-blockalloc_faults() {
-    printf '6\n1\nA\n2\n1\nB\n3\n3\n2\n1\n3\n4\n' >"$scratch/session"
-    check_write_failures blockalloc "$scratch/session"
-    check_read_failures blockalloc "$ask_n"
-    check_input_ends blockalloc "$scratch/session"
-    check_non_blocking_input blockalloc "$scratch/session"
-    printf '100000\n3\n4\n' >"$scratch/display"
-    check_non_blocking_output blockalloc "$scratch/display"
-    check_case "blockalloc NUL and high bytes as names" \
-        '2\n1\n\0\n1\n1\n\351\n1\n3\n4\n' \
-        "$ask_n$menu$ask_file$menu$ask_file${menu}0.\t\0\n1.\t\351\n${header}0.\t\0\t0\t1\n1.\t\351\t1\t1\n$menu"
-    check_case "blockalloc CRLF line ends" '2\r\n3\r\n4\r\n' \
-        "$ask_n${menu}0.\tH\n1.\tH\n$header$menu"
-    local bs='\\'
-    check_case "blockalloc percent sign and backslash as names" "2\n1\n%\n1\n1\n$bs\n1\n3\n4\n" \
-        "$ask_n$menu$ask_file$menu$ask_file${menu}0.\t%\n1.\t$bs\n${header}0.\t%\t0\t1\n1.\t$bs\t1\t1\n$menu"
-    bytes "$ask_n${menu}wrong choice$menu" >"$scratch/expected"
-    { printf '5\n'; head -c 10000000 /dev/zero | tr '\0' 'x'; } >"$scratch/in"
-    run "blockalloc 10 MB entry" "$scratch/in"
-    expect_status "blockalloc 10 MB entry" 0
-    expect_output "blockalloc 10 MB entry" "$scratch/expected"
-    { printf '5\n'; head -c 10000000 /dev/zero | tr '\0' '7'; } >"$scratch/in"
-    run "blockalloc 10 MB number" "$scratch/in"
-    expect_status "blockalloc 10 MB number" 0
-    expect_output "blockalloc 10 MB number" "$scratch/expected"
-}
-
-# A map larger than the process may have (10^9 blocks, and the largest count there is, which no
-# 32-bit machine has room for either): the message, the prompt again, then a normal session.
-blockalloc_memory() {
-    local blocks
-    for blocks in 1000000000 2147483647; do
-        printf '%s\n2\n3\n4\n' "$blocks" >"$scratch/in"
-        run_limited 262144 "blockalloc $blocks blocks beyond the memory limit" "$scratch/in"
-        expect_status "blockalloc $blocks blocks beyond the memory limit" 0
-        bytes "${ask_n}there isn't enough memory for that many blocks\n$ask_n${menu}0.\tH\n1.\tH\n$header$menu" >"$scratch/expected"
-        expect_output "blockalloc $blocks blocks beyond the memory limit" "$scratch/expected"
-    done
-}
-
-pagefifo_intro='please enter your number of input :Enter the values for the page :\n     page1    page2    page3\n'
-
-# 10^8 pages (95.4 MiB) are stored in 146 MiB of address space, since storing them copies
-# nothing. In a third of that they cannot be: status 1 and one line; no abort, no core.
-pagefifo_memory() {
-    { printf '100000000\n'; head -c 100000000 /dev/zero; } >"$scratch/in"
-    run_limited 150000 "pagefifo 10^8 pages in 146 MiB" "$scratch/in"
-    expect_status "pagefifo 10^8 pages in 146 MiB" 0
-    bytes "${pagefifo_intro}1        \0\n" >"$scratch/expected"
-    expect_output "pagefifo 10^8 pages in 146 MiB" "$scratch/expected"
-
-    run_limited 50000 "pagefifo pages beyond the memory limit" "$scratch/in"
-    expect_status "pagefifo pages beyond the memory limit" 1
-    expect_error_line "pagefifo pages beyond the memory limit" "pagefifo: not enough memory for the pages"
-    bytes 'please enter your number of input :Enter the values for the page :\n' >"$scratch/expected"
-    expect_output "pagefifo pages beyond the memory limit" "$scratch/expected"
-}
-
-pagefifo_faults() {
-    printf '7\na\nb\nc\na\nd\nb\ne\n' >"$scratch/session"
-    check_write_failures pagefifo "$scratch/session"
-    check_read_failures pagefifo 'please enter your number of input :'
-    check_input_ends pagefifo "$scratch/session"
-    check_non_blocking_input pagefifo "$scratch/session"
-    awk 'BEGIN { print 100000; for (i = 0; i < 100000; i++) printf "%c ", 97 + i % 4 }' >"$scratch/many"
-    check_non_blocking_output pagefifo "$scratch/many"
-    check_case "pagefifo NUL and high bytes as pages" '3\n\0\351\0' \
-        "${pagefifo_intro}1        \0\n2        \0        \351\n"
-    check_case "pagefifo CRLF line ends" '2\r\na\r\nb\r\n' \
-        "${pagefifo_intro}1        a\n2        a        b\n"
-    check_case "pagefifo percent sign as a page" '2\n%s\n' \
-        "${pagefifo_intro}1        %\n2        %        s\n"
-    check_answers_at_once pagefifo "$pagefifo_intro"
-    check_endless_zeros pagefifo "$pagefifo_intro"
-    { printf '2147483647\n'; head -c 10000000 /dev/zero | tr '\0' 'a'; } >"$scratch/in"
-    run "pagefifo 10 MB of one page" "$scratch/in"
-    expect_status "pagefifo 10 MB of one page" 0
-    bytes "${pagefifo_intro}1        a\n" >"$scratch/expected"
-    expect_output "pagefifo 10 MB of one page" "$scratch/expected"
-}
-
-pagesim_memory() {
-    # 5 * 10^7 references of one page: 200 MB of page numbers, in 100 MiB of address space.
-    yes 1 | head -n 50000000 >"$scratch/in"
-    run_limited 102400 "pagesim references beyond the memory limit" "$scratch/in"
-    expect_status "pagesim references beyond the memory limit" 1
-    expect_error_line "pagesim references beyond the memory limit" "pagesim: not enough memory for the references"
-}
-
-pagesim_faults() {
-    local heading='FIFO, 3 frames, 2 references\nstep  page  result  victim  frame1  frame2  frame3\n'
-    local totals='FIFO: 2 faults, 0 hits, hit ratio 0.00%\n'
-    printf '1 2 3 4\n1 2 5 1\n2 3 4 5\n' >"$scratch/session"
-    check_write_failures pagesim "$scratch/session"
-    check_read_failures pagesim ''
-    run "pagesim whole" "$scratch/session"
-    expect_status "pagesim whole" 0
-    cp "$scratch/out" "$scratch/whole"
-    check_non_blocking_input pagesim "$scratch/session"
-    awk 'BEGIN { for (i = 0; i < 20000; i++) printf "%d ", i % 5 }' >"$scratch/many"
-    check_non_blocking_output pagesim "$scratch/many"
-    check_case "pagesim NUL and high bytes as pages" '\0 \351' \
-        "${heading}   1     \0  fault                \0\n   2     \351  fault                \0       \351\n$totals"
-    check_case "pagesim CRLF line ends" 'a\r\nb\r\n' \
-        "${heading}   1     a  fault                a\n   2     b  fault                a       b\n$totals"
-    check_case "pagesim percent sign as a page" '%s,%d' \
-        "${heading}   1    %s  fault               %s\n   2    %d  fault               %s      %d\n$totals"
-    head -c 10000000 /dev/zero | tr '\0' 'a' >"$scratch/in"
-    run "pagesim one page of 10 MB" "$scratch/in"
-    expect_status "pagesim one page of 10 MB" 0
-    if [ "$(head -n 1 "$scratch/out")" = "FIFO, 3 frames, 1 reference" ]; then pass "pagesim one page of 10 MB: output"; else fail "pagesim one page of 10 MB: output"; fi
-}
-
-arraydel_faults() {
-    local before='Original Array: 1 2 3 4 5 \nEnter the integer to delete: '
-    printf '2\n' >"$scratch/session"
-    check_write_failures arraydel "$scratch/session"
-    check_read_failures arraydel "$before"
-    check_input_ends arraydel "$scratch/session"
-    check_non_blocking_input arraydel "$scratch/session"
-    check_case "arraydel NUL byte" '\0' "${before}Updated Array: 2 3 4 5 -1 \n"
-    check_case "arraydel high byte" '\351' "${before}Updated Array: 2 3 4 5 -1 \n"
-    check_case "arraydel CRLF line end" '\r\n3\r\n' "${before}Updated Array: 1 2 3 5 -1 \n"
-    check_answers_at_once arraydel "${before}Updated Array: 2 3 4 5 -1 \n"
-    check_endless_zeros arraydel "${before}Updated Array: 2 3 4 5 -1 \n"
-    head -c 10000000 /dev/zero | tr '\0' '9' >"$scratch/in"
-    run "arraydel 10 MB number" "$scratch/in"
-    expect_status "arraydel 10 MB number" 0
-    bytes "${before}Updated Array: 1 2 3 4 -1 \n" >"$scratch/expected"
-    expect_output "arraydel 10 MB number" "$scratch/expected"
-}
-
+# The program's own faults: PROGRAM/faults.sh beside its sources defines faults() and, where
+# memory limits apply, memory_faults().
+program=${group%-memory}
+source "$(dirname -- "$0")/../$program/faults.sh"
 case $group in
-    blockalloc) blockalloc_faults ;;
-    blockalloc-memory) blockalloc_memory ;;
-    pagefifo) pagefifo_faults ;;
-    pagefifo-memory) pagefifo_memory ;;
-    arraydel) arraydel_faults ;;
-    pagesim) pagesim_faults ;;
-    pagesim-memory) pagesim_memory ;;
-    *) echo "unknown group: $group" >&2; exit 2 ;;
+    *-memory) memory_faults ;;
+    *) faults ;;
 esac
 printf '%d passed, %d failed\n' "$passed" "$failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,162 @@
+#include "blocksim.hpp"
+
+#include <new>
+#include <optional>
+#include <string_view>
+
+#include "command_line.hpp"
+#include "operations.hpp"
+#include "options.hpp"
+#include "report.hpp"
+#include "words.hpp"
+
+namespace blocksim {
+namespace {
+
+using blockmodel::Block;
+
+constexpr std::string_view helpText =
+    "Usage: blocksim [OPTION]... [OPERATION]...\n"
+    "Place files in a storage area of N blocks by one or more placement policies,\n"
+    "and show every operation (placed, refused and why, freed), the figures after\n"
+    "it and the map.\n"
+    "\n"
+    "An operation is NAME+SIZE (add SIZE blocks under NAME) or NAME- (free every\n"
+    "block of NAME); NAME is one character, not '.'. The operations are the\n"
+    "OPERATION arguments, or with none, standard input to its end; white space and\n"
+    "commas separate them (blocksim A+3,B+2 A-).\n"
+    "\n"
+    "  -n, --blocks=N      N blocks, from 1 to 2147483647 (default 16)\n"
+    "  -p, --policy=LIST   lowest (the default), first, next, best, worst,\n"
+    "                      a comma list, or all\n"
+    "      --totals        only the totals of each policy\n"
+    "      --quiz          the problem and an empty trace to fill in; the same\n"
+    "                      command without --quiz gives the answer\n"
+    "      --csv           output as CSV, with a header line\n"
+    "  -r, --random=K      K operations drawn instead of OPERATIONs (up to 100000000)\n"
+    "  -m, --max-size=M    drawn adds of 1 to M blocks (default N/4, at least 1)\n"
+    "  -s, --seed=S        the seed of the drawn operations (default 0): the same\n"
+    "                      seed gives the same problem everywhere\n"
+    "  -h, --help          show this help and exit\n"
+    "  -V, --version       show the version and exit\n"
+    "\n"
+    "Exit status: 0 if all went well, 1 if input, output or memory failed, 2 for a\n"
+    "wrong command line or operation.\n";
+
+// Every operation, from the OPERATION arguments, the generator or standard input to its end,
+// handed to onOperation(file, size) as it comes; a size of 0 is a free. A malformed operation
+// ends the reading with what to say of it.
+template <typename OnOperation>
+std::optional<std::string> readOperations(console::Console& console, const Options& options,
+                                          blockmodel::FileNames& names, OnOperation onOperation) {
+    std::optional<std::string> malformed;
+    std::size_t count = 0;
+    const auto take = [&](const blockmodel::Operation& operation) {
+        onOperation(names.intern(operation.name), operation.add ? operation.size : Block{0});
+    };
+    const auto add = [&](std::string_view word, bool typed) {
+        ++count;
+        if (malformed) return;
+        const std::optional<blockmodel::Operation> operation = blockmodel::operationOf(word);
+        if (operation) {
+            take(*operation);
+            return;
+        }
+        malformed = "malformed operation " + cli::quoted(word);
+        if (!typed) *malformed += " (operation " + std::to_string(count) + " of standard input)";
+        *malformed += ": " + std::string(blockmodel::operationForm);
+    };
+    if (options.random) {
+        const Block maxSize =
+            options.maxSize > 0 ? options.maxSize : std::max<Block>(1, options.blocks / 4);
+        blockmodel::drawOperations(options.randomCount, maxSize, options.seed, take);
+        return std::nullopt;
+    }
+    cli::WordCutter cutter;
+    const auto typed = [&](std::string_view word) { add(word, true); };
+    if (!options.operations.empty()) {
+        for (const std::string& argument : options.operations) {
+            cutter.feed(argument, typed);
+            cutter.finish(typed);
+        }
+        return malformed;
+    }
+    const auto read = [&](std::string_view word) { add(word, false); };
+    for (std::string_view piece = console.readAvailable(); !piece.empty();
+         piece = console.readAvailable())
+        cutter.feed(piece, read);
+    cutter.finish(read);
+    return malformed;
+}
+
+// Every policy replays the operations as they come, so that none need be kept.
+std::optional<std::string> totals(console::Console& console, const Options& options) {
+    std::vector<blockmodel::Storage> storages;
+    std::vector<Outcome> outcomes;
+    for (const blockmodel::Policy policy : options.policies) {
+        storages.emplace_back(options.blocks);
+        outcomes.push_back({policy, {}, {}});
+    }
+    blockmodel::FileNames names;
+    std::optional<std::string> malformed =
+        readOperations(console, options, names, [&](blockmodel::FileId file, Block size) {
+            for (std::size_t p = 0; p < storages.size(); ++p) {
+                blockmodel::Counts& counts = outcomes[p].counts;
+                ++counts.operations;
+                if (size == 0) {
+                    storages[p].free(file);
+                    continue;
+                }
+                const blockmodel::Step step = storages[p].add(outcomes[p].policy, file, size);
+                ++(step.result == blockmodel::Result::placed ? counts.placed : counts.refused);
+            }
+        });
+    if (malformed || console.failed()) return malformed;
+    for (std::size_t p = 0; p < storages.size(); ++p) outcomes[p].figures = storages[p].figures();
+    showTotals(console, options, outcomes);
+    return std::nullopt;
+}
+
+std::optional<std::string> simulate(console::Console& console, const Options& options) {
+    if (options.show == Show::totals) return totals(console, options);
+    Workload workload;
+    std::optional<std::string> malformed =
+        readOperations(console, options, workload.names, [&](blockmodel::FileId file, Block size) {
+            workload.steps.push_back({file, size});
+        });
+    if (malformed || console.failed()) return malformed;
+    showTrace(console, options, workload);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Memory that runs out while the operations are replayed is said with what it was for;
+// anywhere else in the fewest words, written without asking for more (console/memory.hpp).
+int runBlocksim(const std::vector<std::string>& arguments, console::Streams& streams) {
+    try {
+        const CommandLine line = parseCommandLine(arguments);
+        if (line.request == Request::usageError)
+            return cli::usageError("blocksim", line.error, streams.errors);
+        console::Console console(streams.in, streams.out, streams.destination);
+        std::optional<std::string> malformed;
+        switch (line.request) {
+            case Request::help: console.write(helpText); break;
+            case Request::version: console.write("blocksim (osdemos) " OSDEMOS_VERSION "\n"); break;
+            default: try { malformed = simulate(console, line.options);
+                } catch (const std::bad_alloc&) {
+                    console.fail("not enough memory for the storage and its operations");
+                }
+        }
+        // A malformed operation is found before anything is written.
+        if (malformed && !console.failed())
+            return cli::usageError("blocksim", *malformed, streams.errors);
+        return console::finish(console, "blocksim", streams.errors);
+    } catch (const std::bad_alloc&) {
+        constexpr std::string_view outOfMemory = "blocksim: not enough memory\n";
+        console::writeAll(streams.errors, outOfMemory.data(), outOfMemory.size());
+        return 1;
+    }
+}
+
+}  // namespace blocksim

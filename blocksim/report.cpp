@@ -1,0 +1,204 @@
+#include "report.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "table.hpp"
+
+namespace blocksim {
+namespace {
+
+using blockmodel::Block;
+using blockmodel::Policy;
+using blockmodel::Storage;
+using cli::Align;
+using cli::decimal;
+using console::Console;
+
+std::string operationText(const Step& step, const blockmodel::FileNames& names) {
+    const std::string name(names.name(step.file));
+    return step.size == 0 ? name + "-" : name + "+" + decimal(step.size);
+}
+
+// One step of a policy's replay, with the words and figures a trace row shows.
+struct Replayed {
+    std::string result;  // "placed", "freed", "absent", or the refusal and its reason
+    std::string blocks;  // as ranges
+    blockmodel::Figures figures;
+};
+
+class Replay {
+public:
+    Replay(Policy policy, Block blocks) : policy_(policy), storage_(blocks) {}
+
+    Replayed next(const Step& step) {
+        const blockmodel::Step done =
+            step.size == 0 ? storage_.free(step.file) : storage_.add(policy_, step.file, step.size);
+        ++counts_.operations;
+        if (done.result == blockmodel::Result::placed) ++counts_.placed;
+        if (done.result == blockmodel::Result::refused) ++counts_.refused;
+        Replayed replayed{std::string(blockmodel::wordOf(done.result)),
+                          blockmodel::rangesText(done.blocks), storage_.figures()};
+        if (done.result == blockmodel::Result::refused)
+            replayed.result +=
+                ": " + blockmodel::reasonOfRefusal(policy_, step.size, replayed.figures);
+        return replayed;
+    }
+    [[nodiscard]] const Storage& storage() const { return storage_; }
+    [[nodiscard]] const blockmodel::Counts& counts() const { return counts_; }
+
+private:
+    Policy policy_;
+    Storage storage_;
+    blockmodel::Counts counts_;
+};
+
+constexpr std::string_view titles[] = {"step",  "operation", "result",        "blocks", "free",
+                                       "holes", "largest",   "fragmentation", "runs",   "map"};
+
+// The widths of the columns of a policy's trace; those of the answers (result, blocks) only
+// where they are shown, so that a quiz tells nothing by its spacing.
+std::vector<std::size_t> widthsOf(const Options& options, const Workload& workload, Policy policy,
+                                  bool answers) {
+    std::vector<std::size_t> widths;
+    for (const std::string_view title : titles) widths.push_back(title.size());
+    widths[0] = std::max(widths[0], decimal(workload.steps.size()).size());
+    for (const Step& step : workload.steps)
+        widths[1] = std::max(widths[1], cli::columnsOf(operationText(step, workload.names)));
+    const std::size_t number = decimal(options.blocks).size();
+    for (std::size_t c = 4; c <= 8; ++c) widths[c] = std::max(widths[c], number);
+    if (!answers) return widths;
+    Replay replay(policy, options.blocks);
+    for (const Step& step : workload.steps) {
+        const Replayed replayed = replay.next(step);
+        widths[2] = std::max(widths[2], replayed.result.size());
+        widths[3] = std::max(widths[3], replayed.blocks.size());
+    }
+    return widths;
+}
+
+void traceForPerson(Console& console, const Options& options, const Workload& workload,
+                    Policy policy, bool quiz) {
+    const std::size_t count = workload.steps.size();
+    console.write(std::string(blockmodel::titleOf(policy)) + ", " +
+                  cli::counted(options.blocks, "block") + ", " + cli::counted(count, "operation") +
+                  "\n");
+    const std::vector<std::size_t> widths = widthsOf(options, workload, policy, !quiz);
+    const auto alignOf = [](std::size_t column) {
+        return column >= 1 && column <= 3 ? Align::left : Align::right;
+    };
+    cli::Row row;
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        row.cell(titles[c], c + 1 == widths.size() ? 0 : widths[c], alignOf(c));
+    row.writeTo(console);
+    Replay replay(policy, options.blocks);
+    for (std::size_t s = 0; s < count && !console.failed(); ++s) {
+        row.cell(decimal(s + 1), widths[0]);
+        row.cell(operationText(workload.steps[s], workload.names), widths[1], Align::left);
+        if (!quiz) {
+            const Replayed replayed = replay.next(workload.steps[s]);
+            const blockmodel::Figures& f = replayed.figures;
+            row.cell(replayed.result, widths[2], Align::left);
+            row.cell(replayed.blocks, widths[3], Align::left);
+            row.cell(decimal(f.free), widths[4]);
+            row.cell(decimal(f.holes), widths[5]);
+            row.cell(decimal(f.largest), widths[6]);
+            row.cell(blockmodel::fragmentation(f), widths[7]);
+            row.cell(decimal(f.runs), widths[8]);
+            row.cell(replay.storage().map(workload.names), 0, Align::left);
+        }
+        row.writeTo(console);
+    }
+    if (quiz) return;
+    console.write(blockmodel::totalsSentence(policy, replay.counts(), replay.storage().figures()) +
+                  "\n");
+}
+
+void traceAsCsv(Console& console, const Options& options, const Workload& workload, bool quiz) {
+    cli::Record record;
+    for (const std::string_view title : {"policy", "step", "operation", "result", "blocks", "free",
+                                         "holes", "largest", "fragmentation", "runs", "map"})
+        record.field(title);
+    record.writeTo(console);
+    for (const Policy policy : options.policies) {
+        Replay replay(policy, options.blocks);
+        for (std::size_t s = 0; s < workload.steps.size() && !console.failed(); ++s) {
+            record.field(blockmodel::nameOf(policy));
+            record.field(decimal(s + 1));
+            record.field(operationText(workload.steps[s], workload.names));
+            if (quiz) {
+                for (int field = 0; field < 8; ++field) record.field("");
+                record.writeTo(console);
+                continue;
+            }
+            const Replayed replayed = replay.next(workload.steps[s]);
+            const blockmodel::Figures& f = replayed.figures;
+            // The result alone: the reason's numbers are in the columns beside it.
+            record.field(replayed.result.substr(0, replayed.result.find(':')));
+            record.field(replayed.blocks);
+            record.field(decimal(f.free));
+            record.field(decimal(f.holes));
+            record.field(decimal(f.largest));
+            record.field(blockmodel::fragmentation(f));
+            record.field(decimal(f.runs));
+            record.field(replay.storage().map(workload.names));
+            record.writeTo(console);
+        }
+    }
+}
+
+}  // namespace
+
+void showTrace(Console& console, const Options& options, const Workload& workload) {
+    const bool quiz = options.show == Show::quiz;
+    if (options.csv) {
+        traceAsCsv(console, options, workload, quiz);
+        return;
+    }
+    for (std::size_t p = 0; p < options.policies.size() && !console.failed(); ++p) {
+        if (p > 0) console.write("\n");
+        traceForPerson(console, options, workload, options.policies[p], quiz);
+    }
+}
+
+void showTotals(Console& console, const Options& options, const std::vector<Outcome>& outcomes) {
+    const auto numbers = [&](const Outcome& outcome) {
+        const blockmodel::Figures& f = outcome.figures;
+        return std::vector<std::string>{decimal(options.blocks),
+                                        decimal(outcome.counts.operations),
+                                        decimal(outcome.counts.placed),
+                                        decimal(outcome.counts.refused),
+                                        decimal(f.free),
+                                        decimal(f.holes),
+                                        decimal(f.largest),
+                                        blockmodel::fragmentation(f),
+                                        decimal(f.runs)};
+    };
+    const std::vector<std::string> titleRow{"blocks",  "operations",    "placed",
+                                            "refused", "free",          "holes",
+                                            "largest", "fragmentation", "runs"};
+    if (options.csv) {
+        cli::Record record;
+        record.field("policy");
+        for (const std::string& title : titleRow) record.field(title);
+        record.writeTo(console);
+        for (const Outcome& outcome : outcomes) {
+            record.field(blockmodel::nameOf(outcome.policy));
+            for (const std::string& field : numbers(outcome)) record.field(field);
+            record.writeTo(console);
+        }
+        return;
+    }
+    std::vector<std::vector<std::string>> cells{{"policy"}};
+    cells[0].insert(cells[0].end(), titleRow.begin(), titleRow.end());
+    for (const Outcome& outcome : outcomes) {
+        std::vector<std::string>& line = cells.emplace_back();
+        line.emplace_back(blockmodel::titleOf(outcome.policy));
+        const std::vector<std::string> fields = numbers(outcome);
+        line.insert(line.end(), fields.begin(), fields.end());
+    }
+    cli::writeTable(console, cells, Align::left);
+}
+
+}  // namespace blocksim
