@@ -147,12 +147,12 @@ public:
 
     MapHoles(char* blockMap, int n, char name)
         : blockMap_(blockMap), last_(blockMap + blocksIn(n)), name_(name) {}
-    Hole firstHole() const { return holeFrom(blockMap_); }
-    Hole holeAfter(Hole hole) const { return holeFrom(hole.start + hole.size); }
+    [[nodiscard]] Hole firstHole() const { return holeFrom(blockMap_); }
+    [[nodiscard]] Hole holeAfter(Hole hole) const { return holeFrom(hole.start + hole.size); }
     void take(Hole hole, std::size_t count) const { std::memset(hole.start, name_, count); }
 
 private:
-    Hole holeFrom(const char* from) const {
+    [[nodiscard]] Hole holeFrom(const char* from) const {
         const char* hole = findHole(from, last_);
         if (hole == last_) return {nullptr, 0};
         return {blockMap_ + (hole - blockMap_),

@@ -24,7 +24,10 @@ void Holes::update(std::uint32_t node) {
     n.most = std::max({n.hole.size, mostOf(n.left), mostOf(n.right)});
 }
 
-std::pair<std::uint32_t, std::uint32_t> Holes::split(std::uint32_t node, Block start) {
+// split, merge and firstWithRoomIn recurse as deep as the treap is: O(log holes), with random
+// priorities.
+std::pair<std::uint32_t, std::uint32_t> Holes::split(  // NOLINT(misc-no-recursion)
+    std::uint32_t node, Block start) {
     if (node == none) return {none, none};
     if (nodes_[node].hole.start < start) {
         const auto [low, high] = split(nodes_[node].right, start);
@@ -38,7 +41,8 @@ std::pair<std::uint32_t, std::uint32_t> Holes::split(std::uint32_t node, Block s
     return {low, node};
 }
 
-std::uint32_t Holes::merge(std::uint32_t left, std::uint32_t right) {
+std::uint32_t Holes::merge(std::uint32_t left,  // NOLINT(misc-no-recursion)
+                           std::uint32_t right) {
     if (left == none) return right;
     if (right == none) return left;
     if (nodes_[left].priority > nodes_[right].priority) {
@@ -99,7 +103,8 @@ std::optional<Hole> Holes::firstFrom(Block from) const {
 
 // Subtrees whose largest hole is too small are passed over whole, so this visits O(log holes)
 // nodes beside those on the way to `from`.
-std::uint32_t Holes::firstWithRoomIn(std::uint32_t node, Block from, Block size) const {
+std::uint32_t Holes::firstWithRoomIn(  // NOLINT(misc-no-recursion)
+    std::uint32_t node, Block from, Block size) const {
     if (node == none || nodes_[node].most < size) return none;
     const Node& n = nodes_[node];
     if (n.hole.start < from) return firstWithRoomIn(n.right, from, size);

@@ -96,7 +96,7 @@ private:
     };
     class LowestHoles;
 
-    [[nodiscard]] Step refused() const { return {Result::refused, {}}; }
+    static Step refused() { return {Result::refused, {}}; }
     // Gives `file` the blocks first to first + count - 1 of `hole`.
     void place(FileId file, Hole hole, Block first, Block count, Step& step);
     void addRun(FileId file, Block first, Block count);

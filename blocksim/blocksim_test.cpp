@@ -176,9 +176,8 @@ TEST(Blocksim, NumericOptionsTakeTheirWholeRange) {
     EXPECT_EQ(
         std::vector<std::uint64_t>({least.blocks, least.randomCount, least.maxSize, least.seed}),
         std::vector<std::uint64_t>({1, 0, 1, 0}));
-    EXPECT_NE(
-        output({"-n", "1", "A+1", "B+2147483647"}).find("refused: needs 2147483647 blocks, 0 free"),
-        std::string::npos);
+    EXPECT_NE(output({"-n", "1", "A+1", "B+2147483647"}).find("needs 2147483647 blocks, 0 free"),
+              std::string::npos);
 }
 
 TEST(Blocksim, ReadAndWriteFailuresEndWithStatusOne) {

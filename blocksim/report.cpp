@@ -23,8 +23,9 @@ std::string operationText(const Step& step, const blockmodel::FileNames& names) 
 
 // One step of a policy's replay, with the words and figures a trace row shows.
 struct Replayed {
-    std::string result;  // "placed", "freed", "absent", or the refusal and its reason
-    std::string blocks;  // as ranges
+    std::string_view word;  // "placed", "refused", "freed" or "absent"
+    std::string result;     // the word, or for a refusal its reason
+    std::string blocks;     // as ranges
     blockmodel::Figures figures;
 };
 
@@ -38,11 +39,11 @@ public:
         ++counts_.operations;
         if (done.result == blockmodel::Result::placed) ++counts_.placed;
         if (done.result == blockmodel::Result::refused) ++counts_.refused;
-        Replayed replayed{std::string(blockmodel::wordOf(done.result)),
-                          blockmodel::rangesText(done.blocks), storage_.figures()};
+        const std::string_view word = blockmodel::wordOf(done.result);
+        Replayed replayed{word, std::string(word), blockmodel::rangesText(done.blocks),
+                          storage_.figures()};
         if (done.result == blockmodel::Result::refused)
-            replayed.result +=
-                ": " + blockmodel::reasonOfRefusal(policy_, step.size, replayed.figures);
+            replayed.result = blockmodel::reasonOfRefusal(policy_, step.size, replayed.figures);
         return replayed;
     }
     [[nodiscard]] const Storage& storage() const { return storage_; }
@@ -134,8 +135,8 @@ void traceAsCsv(Console& console, const Options& options, const Workload& worklo
             }
             const Replayed replayed = replay.next(workload.steps[s]);
             const blockmodel::Figures& f = replayed.figures;
-            // The result alone: the reason's numbers are in the columns beside it.
-            record.field(replayed.result.substr(0, replayed.result.find(':')));
+            // The word alone: a refusal's reason is in the figures beside it.
+            record.field(replayed.word);
             record.field(replayed.blocks);
             record.field(decimal(f.free));
             record.field(decimal(f.holes));
