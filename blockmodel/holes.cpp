@@ -58,17 +58,47 @@ std::uint32_t Holes::merge(std::uint32_t left,  // NOLINT(misc-no-recursion)
 void Holes::insert(Hole hole) {
     const auto [low, high] = split(root_, hole.start);
     root_ = merge(merge(low, make(hole)), high);
-    bySize_.emplace(hole.size, hole.start);
+    ++count_;
+    if (bySizeKept_) bySize_.emplace(hole.size, hole.start);
 }
 
 void Holes::erase(Block start) {
     const auto [low, rest] = split(root_, start);
     const auto [found, high] = split(rest, start + 1);
     if (found != none) {
-        bySize_.erase({nodes_[found].hole.size, start});
+        if (bySizeKept_) bySize_.erase({nodes_[found].hole.size, start});
         unused_.push_back(found);
+        --count_;
     }
     root_ = merge(low, high);
+}
+
+// Down the one path to the hole, and the largest below each node made anew on the way back up.
+void Holes::changeIn(std::uint32_t node, Block start, Hole hole) {  // NOLINT(misc-no-recursion)
+    Node& n = nodes_[node];
+    if (start < n.hole.start)
+        changeIn(n.left, start, hole);
+    else if (start > n.hole.start)
+        changeIn(n.right, start, hole);
+    else
+        n.hole = hole;
+    update(node);
+}
+
+void Holes::change(Block start, Hole hole) {
+    if (bySizeKept_) {
+        const std::optional<Hole> before = holding(start);
+        bySize_.erase({before->size, before->start});
+        bySize_.emplace(hole.size, hole.start);
+    }
+    changeIn(root_, start, hole);
+}
+
+void Holes::keepBySize() const {
+    if (bySizeKept_) return;
+    bySizeKept_ = true;
+    for (std::optional<Hole> hole = firstFrom(0); hole; hole = firstFrom(hole->end()))
+        bySize_.emplace(hole->size, hole->start);
 }
 
 std::optional<Hole> Holes::holding(Block block) const {
@@ -120,16 +150,16 @@ std::optional<Hole> Holes::firstWithRoom(Block from, Block size) const {
 }
 
 std::optional<Hole> Holes::smallestWithRoom(Block size) const {
+    keepBySize();
     const auto found = bySize_.lower_bound({size, 0});
     if (found == bySize_.end()) return std::nullopt;
     return Hole{found->second, found->first};
 }
 
+// The lowest hole with room for the largest is the lowest of the largest.
 std::optional<Hole> Holes::largestHole() const {
-    if (bySize_.empty()) return std::nullopt;
-    const Block most = bySize_.rbegin()->first;
-    const auto found = bySize_.lower_bound({most, 0});
-    return Hole{found->second, found->first};
+    if (root_ == none) return std::nullopt;
+    return firstWithRoom(0, mostOf(root_));
 }
 
 }  // namespace blockmodel

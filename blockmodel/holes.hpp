@@ -1,6 +1,7 @@
 // The holes of a storage area (maximal runs of free blocks), kept in order of position in a treap
-// whose nodes also know the largest hole below them, and in order of size: so that each policy
-// finds its hole, and each add or free updates them, in O(log holes), whatever the storage's size.
+// whose nodes also know the largest hole below them, and, from the first time a policy asks for
+// the smallest hole with room, in order of size too: so that each policy finds its hole, and each
+// add or free updates them, in O(log holes), whatever the storage's size.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +26,11 @@ public:
     void insert(Hole hole);
     // Removes the hole that starts at `start`, which must exist.
     void erase(Block start);
+    // The hole that starts at `start` becomes `hole`, which lies between the same neighbours.
+    void change(Block start, Hole hole);
 
-    [[nodiscard]] std::size_t count() const { return bySize_.size(); }
-    [[nodiscard]] Block largest() const { return bySize_.empty() ? 0 : bySize_.rbegin()->first; }
+    [[nodiscard]] std::size_t count() const { return count_; }
+    [[nodiscard]] Block largest() const { return mostOf(root_); }
     // The hole that starts at `start`, or that holds block `start`, if any.
     [[nodiscard]] std::optional<Hole> holding(Block block) const;
     // The lowest-numbered hole that starts at or after `from`.
@@ -58,12 +61,17 @@ private:
     std::pair<std::uint32_t, std::uint32_t> split(std::uint32_t node, Block start);
     std::uint32_t merge(std::uint32_t left, std::uint32_t right);
     [[nodiscard]] std::uint32_t firstWithRoomIn(std::uint32_t node, Block from, Block size) const;
+    void changeIn(std::uint32_t node, Block start, Hole hole);
+    void keepBySize() const;
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> unused_;  // nodes to be made again
     std::uint32_t root_ = none;
-    std::uint32_t seed_ = 0x9e3779b9U;          // the priorities' generator (xorshift)
-    std::set<std::pair<Block, Block>> bySize_;  // (size, start) of every hole
+    std::uint32_t seed_ = 0x9e3779b9U;  // the priorities' generator (xorshift)
+    std::size_t count_ = 0;
+    // (size, start) of every hole, once best fit has asked for it: the other policies never do.
+    mutable std::set<std::pair<Block, Block>> bySize_;
+    mutable bool bySizeKept_ = false;
 };
 
 }  // namespace blockmodel

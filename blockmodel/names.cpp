@@ -18,8 +18,9 @@ std::size_t nameLength(std::string_view text) {
 }
 
 FileId FileNames::intern(std::string_view name) {
-    const auto [at, added] =
-        numbers_.try_emplace(std::string(name), static_cast<FileId>(names_.size()));
+    std::uint64_t key = name.size();
+    for (const char c : name) key = key << 8U | static_cast<unsigned char>(c);
+    const auto [at, added] = numbers_.try_emplace(key, static_cast<FileId>(names_.size()));
     if (added) names_.emplace_back(name);
     return at->second;
 }

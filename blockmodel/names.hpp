@@ -22,14 +22,16 @@ inline constexpr std::string_view freeBlock = ".";
 
 class FileNames {
 public:
-    // The number of the file with this name, new if the name is new.
+    // The number of the file with this name (at most four bytes), new if the name is new.
     FileId intern(std::string_view name);
     [[nodiscard]] std::string_view name(FileId file) const { return names_[file]; }
     [[nodiscard]] std::size_t size() const { return names_.size(); }
 
 private:
     std::vector<std::string> names_;
-    std::unordered_map<std::string, FileId> numbers_;
+    // By the name's bytes packed in a number (a name has at most four): no string is made to look
+    // one up.
+    std::unordered_map<std::uint64_t, FileId> numbers_;
 };
 
 }  // namespace blockmodel

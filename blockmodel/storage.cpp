@@ -87,10 +87,18 @@ void Storage::addRun(FileId file, Block first, Block count) {
     mine.insert(first);
 }
 
+// The hole keeps what is left of it in its place among the others: at its end, or for next fit at
+// both ends.
 void Storage::place(FileId file, Hole hole, Block first, Block count, Step& step) {
-    holes_.erase(hole.start);
-    if (first > hole.start) holes_.insert({hole.start, first - hole.start});
-    if (first + count < hole.end()) holes_.insert({first + count, hole.end() - first - count});
+    const Block end = first + count;
+    if (first > hole.start) {
+        holes_.change(hole.start, {hole.start, first - hole.start});
+        if (end < hole.end()) holes_.insert({end, hole.end() - end});
+    } else if (end < hole.end()) {
+        holes_.change(hole.start, {end, hole.end() - end});
+    } else {
+        holes_.erase(hole.start);
+    }
     free_ -= count;
     addRun(file, first, count);
     step.blocks.push_back({first, count});
@@ -157,20 +165,24 @@ Step Storage::add(Policy policy, FileId file, Block size) {
     return step;
 }
 
+// The freed blocks join the hole that ends where they start and the one that starts where they
+// end, if there are such holes.
 void Storage::freeRun(Block first, Block count) {
-    Block start = first;
-    Block end = first + count;
-    if (start > 0) {
-        if (const std::optional<Hole> before = holes_.holding(start - 1)) {
-            start = before->start;
-            holes_.erase(before->start);
-        }
-    }
-    if (const std::optional<Hole> after = holes_.firstFrom(end); after && after->start == end) {
-        end = after->end();
+    const Block end = first + count;
+    std::optional<Hole> before;
+    if (first > 0) before = holes_.holding(first - 1);
+    std::optional<Hole> after = holes_.firstFrom(end);
+    if (after && after->start != end) after.reset();
+    if (before && after) {
         holes_.erase(after->start);
+        holes_.change(before->start, {before->start, after->end() - before->start});
+    } else if (before) {
+        holes_.change(before->start, {before->start, end - before->start});
+    } else if (after) {
+        holes_.change(after->start, {first, after->end() - first});
+    } else {
+        holes_.insert({first, count});
     }
-    holes_.insert({start, end - start});
     free_ += count;
 }
 
