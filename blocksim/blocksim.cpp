@@ -140,13 +140,18 @@ int runBlocksim(const std::vector<std::string>& arguments, console::Streams& str
             return cli::usageError("blocksim", line.error, streams.errors);
         console::Console console(streams.in, streams.out, streams.destination);
         std::optional<std::string> malformed;
-        switch (line.request) {
-            case Request::help: console.write(helpText); break;
-            case Request::version: console.write("blocksim (osdemos) " OSDEMOS_VERSION "\n"); break;
-            default: try { malformed = simulate(console, line.options);
-                } catch (const std::bad_alloc&) {
-                    console.fail("not enough memory for the storage and its operations");
-                }
+        if (line.request == Request::help) {
+            console.write(helpText);
+        } else if (line.request == Request::version) {
+            console.write("blocksim (osdemos) " OSDEMOS_VERSION "\n");
+        } else {
+            if (!line.options.random && line.options.operations.empty())
+                console::sayReadingUntilEnd(streams, "blocksim", "operations");
+            try {
+                malformed = simulate(console, line.options);
+            } catch (const std::bad_alloc&) {
+                console.fail("not enough memory for the storage and its operations");
+            }
         }
         // A malformed operation is found before anything is written.
         if (malformed && !console.failed())

@@ -221,6 +221,14 @@ void Console::clearScreen() {
     if (const int error = out_.clearScreen(); error != 0) stop(Failure::write, error);
 }
 
+void sayReadingUntilEnd(Streams& streams, std::string_view program, std::string_view what) {
+    if (streams.typedInputEnds.empty()) return;
+    const std::string line = std::string(program) + ": reading " + std::string(what) +
+                             " until the end of input (" + std::string(streams.typedInputEnds) +
+                             ")\n";
+    writeAll(streams.errors, line.data(), line.size());
+}
+
 int finish(Console& console, std::string_view program, ByteOutput& errors) {
     console.flush();
     std::string line(program);

@@ -135,7 +135,15 @@ struct Streams {
     ByteOutput& out;
     ByteOutput& errors;
     Destination destination;
+    // When a person types standard input at a terminal: the keys that end it ("Ctrl-D"); empty
+    // for a pipe or a file.
+    std::string_view typedInputEnds = {};
 };
+
+// What a command-line program that reads standard input to its end says on standard error when a
+// person types it, so that the wait does not look like a hang: "pagesim: reading pages until the
+// end of input (Ctrl-D)".
+void sayReadingUntilEnd(Streams& streams, std::string_view program, std::string_view what);
 
 // Runs `program` on the process's standard streams and returns its exit status for main.
 int runOnStandardStreams(const std::function<int(Streams&)>& program);

@@ -92,6 +92,16 @@ TEST(Explore, ClocksHandAndUseBits) {
     EXPECT_TRUE(console::lacks(explorer::explore("1 2", "2", "fifo", "0"), "\"hand\""));
 }
 
+// The explorer cuts pages as pagesim does: a no-break space joins, it does not separate.
+TEST(Explore, OnlyAsciiSpacesSeparate) {
+    EXPECT_EQ(explorer::explore("a\xc2\xa0"
+                                "b c",
+                                "1", "fifo", "0")
+                  .substr(0, 21),
+              "{\"pages\":[\"a\xc2\xa0"
+              "b\",\"c\"]");
+}
+
 TEST(Explore, NamesAreJsonStrings) {
     EXPECT_EQ(explorer::explore("a\"b\\ \x01", "1", "fifo", "0").substr(0, 29),
               R"({"pages":["a\"b\\","\u0001"],)");

@@ -24,6 +24,12 @@ TEST(Pages, WordsAreSeparatedByBlanksAndCommas) {
     EXPECT_EQ(wordsOf(referencesOf(std::string("a\0b c", 5))),
               (Words{std::string("a\0b", 3), "c"}));
     EXPECT_TRUE(referencesOf(" , \n").pages.empty());
+    // Only ASCII white space separates: a no-break space (U+00A0) is part of the word.
+    EXPECT_EQ(wordsOf(referencesOf("a\xc2\xa0"
+                                   "b c")),
+              (Words{"a\xc2\xa0"
+                     "b",
+                     "c"}));
 }
 
 TEST(Pages, EqualNamesAreOnePageNumberedInOrderFirstSeen) {

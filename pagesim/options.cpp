@@ -1,5 +1,6 @@
 #include "options.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -108,8 +109,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
                               cli::quoted(args::get(frames)));
         options.frames = static_cast<std::size_t>(*count);
     }
+    // An option that cannot apply is refused, never ignored.
     if (quiz && (compare || totals))
         return usageError("--quiz cannot be combined with --compare or --totals");
+    if (totals && compare) return usageError("--totals cannot be combined with --compare");
+    if (frames && compare)
+        return usageError("--frames cannot be combined with --compare, which gives its range");
+    if (maxPage && !random) return usageError("--max-page draws references: it goes with --random");
     if (compare) {
         options.show = Show::compare;
         if (range && !parseRange(*range, options, error)) return usageError(error);
@@ -142,6 +148,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
             return usageError("--seed wants a number from 0 to 18446744073709551615, not " +
                               cli::quoted(args::get(seed)));
         options.seed = *value;
+        const bool drawsVictims = std::find(options.policies.begin(), options.policies.end(),
+                                            pagemodel::Policy::random) != options.policies.end();
+        if (!random && !drawsVictims)
+            return usageError(
+                "--seed draws references or Random's victims: it goes with "
+                "--random or the random policy");
     }
     options.pages = args::get(pages);
     return line;

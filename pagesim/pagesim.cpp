@@ -14,28 +14,35 @@ namespace {
 
 constexpr std::string_view helpText =
     "Usage: pagesim [OPTION]... [PAGE]...\n"
-    "Replay a reference string against page frames with one or more replacement policies,\n"
-    "and show every reference (hit or fault, the victim, the frames after it) and the totals.\n"
+    "Replay a reference string against page frames with one or more replacement\n"
+    "policies, and show every reference (hit or fault, the victim, the frames after\n"
+    "it) and the totals.\n"
     "\n"
-    "The references are the PAGE arguments, or with none, standard input to its end; a page\n"
-    "is a word, and white space and commas separate them (pagesim 7,0,1 2).\n"
+    "The references are the PAGE arguments, or with none, standard input to its end;\n"
+    "a page is a word, and ASCII white space and commas separate them\n"
+    "(pagesim 7,0,1 2).\n"
     "\n"
-    "  -p, --policy=LIST     fifo (the default), lru, opt, clock, random, a comma list, or all\n"
+    "  -p, --policy=LIST     fifo (the default), lru, opt, clock, random,\n"
+    "                        a comma list, or all\n"
     "  -f, --frames=K        K frames, from 1 to 65536 (default 3)\n"
-    "      --compare[=A-B]   faults and hits of each policy for every frame count from A to B\n"
-    "                        (default 1-7), instead of a trace\n"
+    "      --compare[=A-B]   faults and hits of each policy for every frame count\n"
+    "                        from A to B (default 1-7), instead of a trace\n"
     "      --totals          only the totals of each policy\n"
-    "      --quiz            the problem and an empty trace to fill in; the same command\n"
-    "                        without --quiz gives the answer\n"
+    "      --quiz            the problem and an empty trace to fill in; the same\n"
+    "                        command without --quiz gives the answer\n"
     "      --csv             output as CSV, with a header line\n"
-    "  -r, --random=N        N references drawn from the pages 0 to M-1, instead of PAGEs\n"
-    "  -m, --max-page=M      pages drawn from 0 to M-1 (default 10)\n"
-    "  -s, --seed=S          the seed of the drawn references and of the random policy\n"
-    "                        (default 0): the same seed gives the same problem everywhere\n"
+    "  -r, --random=N        N references drawn from the pages 0 to M-1 (N up to\n"
+    "                        100000000), instead of PAGEs\n"
+    "  -m, --max-page=M      with --random: pages from 0 to M-1, M from 1 to\n"
+    "                        1000000000 (default 10)\n"
+    "  -s, --seed=S          the seed of the drawn references and of the random\n"
+    "                        policy (default 0): the same seed gives the same\n"
+    "                        problem everywhere\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "Exit status: 0 if all went well, 1 if input or output failed, 2 for a wrong command line.\n";
+    "Exit status: 0 if all went well, 1 if input, output or memory failed, 2 for a\n"
+    "wrong command line.\n";
 
 // References are numbered in 32 bits.
 constexpr std::size_t mostReferences = std::numeric_limits<std::uint32_t>::max() - 1;
@@ -160,13 +167,18 @@ int runPagesim(const std::vector<std::string>& arguments, console::Streams& stre
         if (line.request == Request::usageError)
             return cli::usageError("pagesim", line.error, streams.errors);
         console::Console console(streams.in, streams.out, streams.destination);
-        switch (line.request) {
-            case Request::help: console.write(helpText); break;
-            case Request::version: console.write("pagesim (osdemos) " OSDEMOS_VERSION "\n"); break;
-            default: try { simulate(console, line.options);
-                } catch (const std::bad_alloc&) {
-                    console.fail("not enough memory for the references");
-                }
+        if (line.request == Request::help) {
+            console.write(helpText);
+        } else if (line.request == Request::version) {
+            console.write("pagesim (osdemos) " OSDEMOS_VERSION "\n");
+        } else {
+            if (!line.options.random && line.options.pages.empty())
+                console::sayReadingUntilEnd(streams, "pagesim", "pages");
+            try {
+                simulate(console, line.options);
+            } catch (const std::bad_alloc&) {
+                console.fail("not enough memory for the references");
+            }
         }
         return console::finish(console, "pagesim", streams.errors);
     } catch (const std::bad_alloc&) {

@@ -209,10 +209,18 @@ TEST(Pagesim, CommandLineErrors) {
         {{"--compare=4"}, "--compare wants frames A-B with 1 <= A <= B <= 65536, not '4'"},
         {{"--random=x"}, "--random wants a number of references from 0 to 100000000, not 'x'"},
         {{"--random=3", "a"}, "give pages or --random, not both"},
-        {{"-m", "0"}, "--max-page wants a number from 1 to 1000000000, not '0'"},
-        {{"-s", "18446744073709551616"},
+        {{"-r1", "-m", "0"}, "--max-page wants a number from 1 to 1000000000, not '0'"},
+        {{"-p", "random", "-s", "18446744073709551616"},
          "--seed wants a number from 0 to 18446744073709551615, not '18446744073709551616'"},
         {{"--quiz", "--totals"}, "--quiz cannot be combined with --compare or --totals"},
+        // An option that cannot apply is refused, not ignored.
+        {{"--totals", "--compare"}, "--totals cannot be combined with --compare"},
+        {{"-f", "4", "--compare=1-3"},
+         "--frames cannot be combined with --compare, which gives its range"},
+        {{"-m", "4"}, "--max-page draws references: it goes with --random"},
+        {{"-s", "4", "-p", "fifo,lru"},
+         "--seed draws references or Random's victims: it goes with --random or the random "
+         "policy"},
         {{"--quiz=1"}, "option '--quiz' takes no value"},
     };
     for (const Case& c : cases) {
@@ -239,13 +247,13 @@ TEST(Pagesim, NumericOptionsTakeTheirWholeRange) {
         {{"--random=0"}, true},
         {{"--random=100000000"}, true},
         {{"--random=100000001"}, false},
-        {{"--max-page=1"}, true},
-        {{"--max-page=1000000000"}, true},
-        {{"--max-page=0"}, false},
-        {{"--max-page=1000000001"}, false},
-        {{"--seed=0"}, true},
-        {{"--seed=18446744073709551615"}, true},
-        {{"--seed=18446744073709551616"}, false},
+        {{"--random=1", "--max-page=1"}, true},
+        {{"--random=1", "--max-page=1000000000"}, true},
+        {{"--random=1", "--max-page=0"}, false},
+        {{"--random=1", "--max-page=1000000001"}, false},
+        {{"--random=1", "--seed=0"}, true},
+        {{"--random=1", "--seed=18446744073709551615"}, true},
+        {{"--random=1", "--seed=18446744073709551616"}, false},
         {{"--compare=1-1"}, true},
         {{"--compare=1-65536"}, true},
         {{"--compare=65536-65536"}, true},
@@ -277,6 +285,25 @@ TEST(Pagesim, DoubleDashEndsTheOptions) {
               "fifo,1,--compare=1-2,fault,,--compare=1-2,,\n"
               "fifo,2,-p,fault,,--compare=1-2,-p,\n"
               "fifo,3,x,fault,,--compare=1-2,-p,x\n");
+}
+
+// Typed at a terminal, pages are read until the end of input, which a person must be told how to
+// give; a pipe, a file or pages as arguments need no word.
+TEST(Pagesim, SaysHowToEndTypedInput) {
+    const std::string hint = "pagesim: reading pages until the end of input (Ctrl-D)\n";
+    for (const bool typed : {true, false}) {
+        for (const std::vector<std::string>& arguments :
+             std::vector<std::vector<std::string>>{{"--totals"}, {"--totals", "1", "2"}}) {
+            console::TextInput in("1 2");
+            console::TextOutput out;
+            console::TextOutput errors;
+            console::Streams streams{in, out, errors, console::Destination::terminal,
+                                     typed ? "Ctrl-D" : ""};
+            EXPECT_EQ(runPagesim(arguments, streams), 0);
+            EXPECT_EQ(errors.text, typed && arguments.size() == 1 ? hint : "");
+            EXPECT_EQ(linesOf(out.text).size(), 2U);
+        }
+    }
 }
 
 // The whole help and version texts are held by transcripts; -h is --help.

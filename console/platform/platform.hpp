@@ -17,6 +17,10 @@ console::ByteOutput& standardError();
 
 // True when standard output is shown on a terminal or console window, false for a pipe or a file.
 bool outputIsTerminal();
+// When standard input is typed at a terminal or console window, the keys that end it there
+// ("Ctrl-D"); empty otherwise. The page's terminal counts as none: its programs ask for what they
+// read.
+std::string_view typedInputEnds();
 
 #ifdef _WIN32
 // Runs "cls" through cmd.exe of the system folder, never one found through COMSPEC, PATH or the

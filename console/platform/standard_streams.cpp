@@ -8,7 +8,8 @@ namespace console {
 int runOnStandardStreams(const std::function<int(Streams&)>& program) {
     Streams streams{platform::standardInput(), platform::standardOutput(),
                     platform::standardError(),
-                    platform::outputIsTerminal() ? Destination::terminal : Destination::pipe};
+                    platform::outputIsTerminal() ? Destination::terminal : Destination::pipe,
+                    platform::typedInputEnds()};
     const int status = program(streams);
     platform::reportExit(status);
     return status;

@@ -86,6 +86,10 @@ console::ByteOutput& standardError() {
 
 bool outputIsTerminal() { return isConsole(STD_OUTPUT_HANDLE); }
 
+std::string_view typedInputEnds() {
+    return isConsole(STD_INPUT_HANDLE) ? "Ctrl-Z, then Enter" : "";
+}
+
 // Runs "cls" through the system's command interpreter, without the user's AutoRun scripts (/d).
 bool clearConsoleWindow() {
     const std::wstring interpreter = systemInterpreter();
