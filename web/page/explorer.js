@@ -84,14 +84,15 @@
             clearTimeout(typing);
             typing = setTimeout(() => change({ refs: refsBox.value, step: null }), 150);
         });
-        framesBox.addEventListener("input", () => change({ frames: framesBox.value, step: null }));
-        seedBox.addEventListener("input", () => change({ seed: seedBox.value.trim(), step: null }));
+        // The same references under other frames, policies or seed: the step shown stays.
+        framesBox.addEventListener("input", () => change({ frames: framesBox.value }));
+        seedBox.addEventListener("input", () => change({ seed: seedBox.value.trim() }));
         policyBoxes.addEventListener("change", () => {
             const chosen = Array.from(
                 policyBoxes.querySelectorAll("input:checked"),
                 (b) => b.value,
             );
-            change({ policies: chosen, step: null });
+            change({ policies: chosen });
         });
         $("generate").addEventListener("click", () => {
             const drawn = model.generate($("count").value, $("pages").value, seedBox.value.trim());

@@ -76,7 +76,7 @@
     }
 
     // change: {view, restart (start the view's program anew), explore: {...}, score, verdict,
-    // problemError}, each part optional.
+    // problemError, fromAddress (the address changed first)}, each part optional.
     function update(change) {
         if (change.explore) {
             const problemChanged = ["refs", "frames", "policies", "seed"].some(
@@ -91,8 +91,13 @@
         }
         for (const key of ["score", "verdict", "problemError"])
             if (key in change) state[key] = change[key];
+        // Another view is a page of its own in the history, so that Back returns to the last one;
+        // steps and settings within a view replace its entry.
+        const anotherView = change.view && change.view !== state.view && !change.fromAddress;
         if (change.view) state.view = change.view;
-        history.replaceState(null, "", formatFragment(state.view, state.explore));
+        const fragment = formatFragment(state.view, state.explore);
+        if (anotherView) history.pushState(null, "", fragment);
+        else history.replaceState(null, "", fragment);
         if (change.restart) terminal.start(state.view);
         draw();
         if (change.restart) terminal.focus();
@@ -141,6 +146,7 @@
         update({
             view: views.includes(wanted.view) ? wanted.view : state.view,
             explore: wanted.explore,
+            fromAddress: true, // Back, Forward or a link: the history has its entry already
         });
     });
 

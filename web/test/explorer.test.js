@@ -282,12 +282,14 @@ test("predict, then check: right or wrong, why, and the score", async () => {
         "Step 1: page 1 comes next. What does LRU do?",
     );
     await page.click("text=Fault: into a free frame");
-    // A new problem starts a new score, and the last verdict goes with the old one.
+    // A new problem starts a new score, and the last verdict goes with the old one; other frames
+    // keep the step shown.
     await page.fill("#frames", "4");
     await page.waitForFunction(
         () => document.querySelector("#score").textContent === "Score: 0 right of 0.",
     );
     assert.strictEqual(await text(page, "#verdict"), "");
+    assert.strictEqual(await text(page, "#position"), "Step 1 of 12");
     await close(page);
 });
 

@@ -363,3 +363,22 @@ test("a program that cannot start says so", async () => {
     assert.strictEqual(await text(page, "#again"), "Start arraydel again");
     await page.close();
 });
+
+test("Back returns to the view chosen before, and Forward to the one after", async () => {
+    const page = await open("blockalloc");
+    await answer(page, "Enter the number of blocks in the memory:", "4");
+    await page.check('input[value="explore"]');
+    await page.waitForSelector("#grids .policy");
+    await page.click("#to-start");
+    await page.click("#forward");
+    await page.goBack();
+    await page.waitForFunction(() => !document.querySelector("#console").hidden);
+    assert.strictEqual(await page.evaluate(() => location.hash), "#blockalloc");
+    assert.ok(await page.isChecked('input[value="blockalloc"]'));
+    // The session went on: it is the same program, not a new one.
+    assert.strictEqual(await text(page, "#status"), "blockalloc is running.");
+    await page.goForward();
+    await page.waitForFunction(() => !document.querySelector("#explorer").hidden);
+    assert.match(await page.evaluate(() => location.hash), /^#explore\?.*&step=1$/);
+    await close(page);
+});
