@@ -10,7 +10,8 @@ faults() {
     expect_status "blocksim whole" 0
     cp "$scratch/out" "$scratch/whole"
     check_non_blocking_input blocksim "$scratch/session"
-    awk 'BEGIN { for (i = 0; i < 20000; i++) printf "%c+1 %c- ", 65 + i % 26, 65 + i % 26 }' >"$scratch/many"
+    # 4,000 rows, 360 kB: more than a pipe holds, little work under the sanitizers.
+    awk 'BEGIN { for (i = 0; i < 2000; i++) printf "%c+1 %c- ", 65 + i % 26, 65 + i % 26 }' >"$scratch/many"
     check_non_blocking_output blocksim "$scratch/many"
     check_case "blocksim a high byte and a NUL byte as names" '\351+1 \0+2' \
         "${heading}   1  \351+1        placed  0         15      1       15          0.00%     1  \351...............\n   2  \0+2        placed  1-2       13      1       13          0.00%     2  \351\0\0.............\nLowest: 2 placed, 0 refused; 13 free in 1 hole, largest 13, fragmentation 0.00%\n"
