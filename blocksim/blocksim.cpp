@@ -1,6 +1,5 @@
 #include "blocksim.hpp"
 
-#include <new>
 #include <optional>
 #include <string_view>
 
@@ -131,37 +130,10 @@ std::optional<std::string> simulate(console::Console& console, const Options& op
 
 }  // namespace
 
-// Memory that runs out while the operations are replayed is said with what it was for;
-// anywhere else in the fewest words, written without asking for more (console/memory.hpp).
 int runBlocksim(const std::vector<std::string>& arguments, console::Streams& streams) {
-    try {
-        const CommandLine line = parseCommandLine(arguments);
-        if (line.request == Request::usageError)
-            return cli::usageError("blocksim", line.error, streams.errors);
-        console::Console console(streams.in, streams.out, streams.destination);
-        std::optional<std::string> malformed;
-        if (line.request == Request::help) {
-            console.write(helpText);
-        } else if (line.request == Request::version) {
-            console.write("blocksim (osdemos) " OSDEMOS_VERSION "\n");
-        } else {
-            if (!line.options.random && line.options.operations.empty())
-                console::sayReadingUntilEnd(streams, "blocksim", "operations");
-            try {
-                malformed = simulate(console, line.options);
-            } catch (const std::bad_alloc&) {
-                console.fail("not enough memory for the storage and its operations");
-            }
-        }
-        // A malformed operation is found before anything is written.
-        if (malformed && !console.failed())
-            return cli::usageError("blocksim", *malformed, streams.errors);
-        return console::finish(console, "blocksim", streams.errors);
-    } catch (const std::bad_alloc&) {
-        constexpr std::string_view outOfMemory = "blocksim: not enough memory\n";
-        console::writeAll(streams.errors, outOfMemory.data(), outOfMemory.size());
-        return 1;
-    }
+    const cli::Program program{"blocksim", helpText, "operations",
+                               "not enough memory for the storage and its operations"};
+    return cli::runProgram(program, arguments, streams, parseCommandLine, simulate);
 }
 
 }  // namespace blocksim

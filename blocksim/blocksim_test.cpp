@@ -9,33 +9,21 @@
 #include <vector>
 
 #include "options.hpp"
+#include "text_assertions.hpp"
 #include "text_streams.hpp"
 
 namespace blocksim {
 namespace {
 
 console::Transcript run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    console::TextInput in(input);
-    console::TextOutput out;
-    console::TextOutput errors;
-    console::Streams streams{in, out, errors, console::Destination::pipe};
-    const int status = runBlocksim(arguments, streams);
-    return {out.text, errors.text, status, out.clearedAt};
+    return console::runProgram(runBlocksim, arguments, input);
 }
 
 std::string output(const std::vector<std::string>& arguments, const std::string& input = "") {
-    const console::Transcript transcript = run(arguments, input);
-    EXPECT_EQ(transcript.status, 0) << transcript.errors;
-    EXPECT_EQ(transcript.errors, "");
-    return transcript.output;
+    return console::outputOf(runBlocksim, arguments, input);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
+using console::linesOf;
 
 TEST(Blocksim, ARefusalAndItsReasonInCsv) {
     EXPECT_EQ(output({"--csv", "-n", "6", "-p", "best,lowest", "A+2,B+1,C+2", "A-,D+3"}),

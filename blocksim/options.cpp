@@ -14,12 +14,7 @@ namespace {
 
 using cli::quoted;
 
-CommandLine usageError(std::string error) {
-    CommandLine line;
-    line.request = Request::usageError;
-    line.error = std::move(error);
-    return line;
-}
+CommandLine usageError(std::string error) { return cli::usageError<Options>(std::move(error)); }
 
 // "--blocks wants a number from 1 to 2147483647, not 'x'"
 std::string notInRange(std::string_view option, std::uint64_t least, std::uint64_t most,
@@ -43,15 +38,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     args::Flag totals(parser, "", "", {"totals"});
     args::Flag csv(parser, "", "", {"csv"});
     args::PositionalList<std::string> operations(parser, "OPERATION", "");
-    parser.ParseArgs(arguments);
-    if (parser.GetError() != args::Error::None)
-        return usageError(cli::argsMessage(parser.GetErrorMsg()));
-
-    CommandLine line;
-    if (help)
-        line.request = Request::help;
-    else if (version)
-        line.request = Request::version;
+    CommandLine line = cli::parseRequest<Options>(parser, arguments, help, version);
     if (line.request != Request::run) return line;
 
     Options& options = line.options;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
 #include "policy.hpp"
 #include "storage.hpp"
 
@@ -27,15 +28,12 @@ struct Options {
     std::size_t randomCount = 0;
     blockmodel::Block maxSize = 0;  // 0: a quarter of the blocks, at least 1
     std::uint64_t seed = 0;
+
+    [[nodiscard]] bool readsStandardInput() const { return !random && operations.empty(); }
 };
 
-enum class Request { run, help, version, usageError };
-
-struct CommandLine {
-    Request request = Request::run;
-    Options options;
-    std::string error;  // for usageError: what was wrong, one line without its line end
-};
+using cli::Request;
+using CommandLine = cli::CommandLine<Options>;
 
 // The arguments after the program's name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

@@ -28,6 +28,10 @@ std::string argsMessage(const std::string& message) {
     return message;
 }
 
+std::string versionLine(std::string_view program) {
+    return std::string(program) + " (osdemos) " OSDEMOS_VERSION "\n";
+}
+
 int usageError(std::string_view program, std::string_view error, console::ByteOutput& errors) {
     const std::string text = std::string(program) + ": " + std::string(error) + "\nTry '" +
                              std::string(program) + " --help' for more information.\n";

@@ -42,7 +42,9 @@ endfunction()
 # A program's library (its logic, streams passed in) and the executable that binds it to the console.
 # COMMAND_LINE: the program is driven by its command line rather than by a dialogue, so the page's
 # terminal, which has no command line, does not offer it; the page offers the others
-# (OSDEMOS_DIALOGUES).
+# (OSDEMOS_DIALOGUES). Such a program is built on cli, and keeps what its input makes in the
+# standard containers: it catches std::bad_alloc (console/memory.hpp says why), in its browser
+# build too, where Emscripten leaves catching off unless asked.
 function(osdemos_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "COMMAND_LINE" "" "SOURCES;TESTS")
     if(NOT arg_COMMAND_LINE)
@@ -52,6 +54,13 @@ function(osdemos_program name)
     target_include_directories(${name}_core PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name}_core PUBLIC console)
     osdemos_warnings(${name}_core)
+    if(arg_COMMAND_LINE)
+        target_link_libraries(${name}_core PUBLIC cli)
+        if(EMSCRIPTEN)
+            target_compile_options(${name}_core PUBLIC -sDISABLE_EXCEPTION_CATCHING=0)
+            target_link_options(${name}_core INTERFACE -sDISABLE_EXCEPTION_CATCHING=0)
+        endif()
+    endif()
 
     add_executable(${name} main.cpp)
     target_link_libraries(${name} PRIVATE ${name}_core console_platform)

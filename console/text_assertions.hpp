@@ -6,6 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "text_streams.hpp"
 
 namespace console {
 
@@ -24,6 +27,17 @@ inline ::testing::AssertionResult lacks(std::string_view text, std::string_view 
     return ::testing::AssertionFailure() << "the text\n"
                                          << text << "\n(end of the text) holds at " << at << "\n"
                                          << part << "\n(end)";
+}
+
+// What a command-line program writes on standard output, checked to end with status 0 and
+// nothing on standard error.
+template <typename Run>
+std::string outputOf(Run run, const std::vector<std::string>& arguments,
+                     std::string_view input = "") {
+    const Transcript transcript = runProgram(run, arguments, input);
+    EXPECT_EQ(transcript.status, 0) << transcript.errors;
+    EXPECT_EQ(transcript.errors, "");
+    return transcript.output;
 }
 
 }  // namespace console

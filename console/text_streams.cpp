@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sstream>
 
 namespace console {
 
@@ -45,6 +46,13 @@ Transcript runOnText(std::string_view input, void (*dialogue)(Console&), Destina
         status = finish(console, "session", errors);
     }
     return {out.text, errors.text, status, out.clearedAt};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace console

@@ -71,6 +71,22 @@ struct Transcript {
     std::vector<std::size_t> clearedAt;  // where in the output the screen was cleared
 };
 
+// Runs a command-line program, run(arguments, streams), in process with `input` as its whole
+// standard input, its output into a pipe.
+template <typename Run>
+Transcript runProgram(Run run, const std::vector<std::string>& arguments,
+                      std::string_view input = "") {
+    TextInput in(input);
+    TextOutput out;
+    TextOutput errors;
+    Streams streams{in, out, errors, Destination::pipe};
+    const int status = run(arguments, streams);
+    return {out.text, errors.text, status, out.clearedAt};
+}
+
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 // Runs `dialogue` in process with `input` as its whole input.
 Transcript runOnText(std::string_view input, void (*dialogue)(Console&),
                      Destination destination = Destination::pipe);

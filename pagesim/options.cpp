@@ -60,12 +60,7 @@ std::optional<std::string> takeCompareRange(std::vector<std::string>& arguments)
     return range;
 }
 
-CommandLine usageError(std::string error) {
-    CommandLine line;
-    line.request = Request::usageError;
-    line.error = std::move(error);
-    return line;
-}
+CommandLine usageError(std::string error) { return cli::usageError<Options>(std::move(error)); }
 
 }  // namespace
 
@@ -86,15 +81,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     args::Flag totals(parser, "", "", {"totals"});
     args::Flag csv(parser, "", "", {"csv"});
     args::PositionalList<std::string> pages(parser, "PAGE", "");
-    parser.ParseArgs(arguments);
-    if (parser.GetError() != args::Error::None)
-        return usageError(cli::argsMessage(parser.GetErrorMsg()));
-
-    CommandLine line;
-    if (help)
-        line.request = Request::help;
-    else if (version)
-        line.request = Request::version;
+    CommandLine line = cli::parseRequest<Options>(parser, arguments, help, version);
     if (line.request != Request::run) return line;
 
     Options& options = line.options;

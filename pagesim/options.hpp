@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
 #include "replacement.hpp"
 
 namespace pagesim {
@@ -24,15 +25,12 @@ struct Options {
     std::size_t randomCount = 0;
     std::uint32_t maxPage = 10;
     std::uint64_t seed = 0;
+
+    [[nodiscard]] bool readsStandardInput() const { return !random && pages.empty(); }
 };
 
-enum class Request { run, help, version, usageError };
-
-struct CommandLine {
-    Request request = Request::run;
-    Options options;
-    std::string error;  // for usageError: what was wrong, one line without its line end
-};
+using cli::Request;
+using CommandLine = cli::CommandLine<Options>;
 
 // The arguments after the program's name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

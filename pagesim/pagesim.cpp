@@ -1,7 +1,7 @@
 #include "pagesim.hpp"
 
 #include <limits>
-#include <new>
+#include <optional>
 #include <string_view>
 
 #include "command_line.hpp"
@@ -159,33 +159,14 @@ void simulate(console::Console& console, const Options& options) {
 
 }  // namespace
 
-// Memory that runs out while the references are replayed is said with what it was for; anywhere
-// else (the command line, a last message) in the fewest words, written without asking for more.
 int runPagesim(const std::vector<std::string>& arguments, console::Streams& streams) {
-    try {
-        const CommandLine line = parseCommandLine(arguments);
-        if (line.request == Request::usageError)
-            return cli::usageError("pagesim", line.error, streams.errors);
-        console::Console console(streams.in, streams.out, streams.destination);
-        if (line.request == Request::help) {
-            console.write(helpText);
-        } else if (line.request == Request::version) {
-            console.write("pagesim (osdemos) " OSDEMOS_VERSION "\n");
-        } else {
-            if (!line.options.random && line.options.pages.empty())
-                console::sayReadingUntilEnd(streams, "pagesim", "pages");
-            try {
-                simulate(console, line.options);
-            } catch (const std::bad_alloc&) {
-                console.fail("not enough memory for the references");
-            }
-        }
-        return console::finish(console, "pagesim", streams.errors);
-    } catch (const std::bad_alloc&) {
-        constexpr std::string_view outOfMemory = "pagesim: not enough memory\n";
-        console::writeAll(streams.errors, outOfMemory.data(), outOfMemory.size());
-        return 1;
-    }
+    const cli::Program program{"pagesim", helpText, "pages",
+                               "not enough memory for the references"};
+    return cli::runProgram(program, arguments, streams, parseCommandLine,
+                           [](console::Console& console, const Options& options) {
+                               simulate(console, options);
+                               return std::optional<std::string>();
+                           });
 }
 
 }  // namespace pagesim

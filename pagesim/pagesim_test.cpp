@@ -40,27 +40,14 @@ namespace pagesim {
 namespace {
 
 console::Transcript run(const std::vector<std::string>& arguments, const std::string& input = "") {
-    console::TextInput in(input);
-    console::TextOutput out;
-    console::TextOutput errors;
-    console::Streams streams{in, out, errors, console::Destination::pipe};
-    const int status = runPagesim(arguments, streams);
-    return {out.text, errors.text, status, out.clearedAt};
+    return console::runProgram(runPagesim, arguments, input);
 }
 
 std::string output(const std::vector<std::string>& arguments, const std::string& input = "") {
-    const console::Transcript transcript = run(arguments, input);
-    EXPECT_EQ(transcript.status, 0) << transcript.errors;
-    EXPECT_EQ(transcript.errors, "");
-    return transcript.output;
+    return console::outputOf(runPagesim, arguments, input);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
+using console::linesOf;
 
 const std::vector<std::string> belady{"1,2,3,4,1,2,5,1,2,3,4,5"};
 
