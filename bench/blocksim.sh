@@ -11,11 +11,8 @@ unset CDPATH  # cd would print the folder it found through CDPATH
 cd -P -- "$(dirname -- "$0")/.."
 runs=${1:-5}
 source bench/timing.sh
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+prepare_release
 blocksim=$PWD/build/release/blocksim/blocksim
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # A file is named by the UTF-8 bytes of U+4E00 + its number.
 LC_ALL=C awk 'function name(k,  c) {

@@ -10,11 +10,8 @@ unset CDPATH  # cd would print the folder it found through CDPATH
 cd -P -- "$(dirname -- "$0")/.."
 runs=${1:-5}
 source bench/timing.sh
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+prepare_release
 pagesim=$PWD/build/release/pagesim/pagesim
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 awk 'BEGIN { srand(7); for (i = 0; i < 10000000; i++) printf "%d ", int(rand() * 10); print "" }' \
     >"$work/ten.in"

@@ -23,3 +23,12 @@ median_ms() {
 peak_mib() {
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'
 }
+
+# Builds the optimised programs (the release preset), quietly, and makes $work, a scratch folder
+# removed when the script exits.
+prepare_release() {
+    cmake --preset release >/dev/null
+    cmake --build --preset release >/dev/null
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+}

@@ -169,23 +169,7 @@ TEST(Blocksim, NumericOptionsTakeTheirWholeRange) {
 }
 
 TEST(Blocksim, ReadAndWriteFailuresEndWithStatusOne) {
-    console::TextInput in({{"A+1 ", 0}, {"", EIO}});
-    console::TextOutput out;
-    console::TextOutput errors;
-    console::Streams streams{in, out, errors, console::Destination::pipe};
-    EXPECT_EQ(runBlocksim({}, streams), 1);
-    EXPECT_EQ(out.text, "");
-    EXPECT_EQ(errors.text,
-              "blocksim: cannot read standard input: " + std::string(strerror(EIO)) + "\n");
-
-    console::TextInput input("A+1");
-    console::TextOutput full;
-    full.room = 10;
-    console::TextOutput fullErrors;
-    console::Streams fullStreams{input, full, fullErrors, console::Destination::pipe};
-    EXPECT_EQ(runBlocksim({}, fullStreams), 1);
-    EXPECT_EQ(fullErrors.text,
-              "blocksim: cannot write to standard output: " + std::string(strerror(ENOSPC)) + "\n");
+    console::expectReadAndWriteFailuresReported(runBlocksim, "blocksim", "A+1");
 }
 
 }  // namespace

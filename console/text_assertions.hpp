@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,30 @@ std::string outputOf(Run run, const std::vector<std::string>& arguments,
     EXPECT_EQ(transcript.status, 0) << transcript.errors;
     EXPECT_EQ(transcript.errors, "");
     return transcript.output;
+}
+
+// A command-line program run(arguments, streams) that reads `input` from standard input and
+// writes more than ten bytes: a read that fails after the input, and standard output that is full
+// after ten bytes, each end it with status 1, nothing more on standard output, and one line.
+template <typename Run>
+void expectReadAndWriteFailuresReported(Run run, std::string_view program, std::string_view input) {
+    TextInput in({{std::string(input), 0}, {"", EIO}});
+    TextOutput out;
+    TextOutput errors;
+    Streams streams{in, out, errors, Destination::pipe};
+    EXPECT_EQ(run({}, streams), 1);
+    EXPECT_EQ(out.text, "");
+    EXPECT_EQ(errors.text, std::string(program) + ": cannot read standard input: " +
+                               std::string(std::strerror(EIO)) + "\n");
+
+    TextInput whole(input);
+    TextOutput full;
+    full.room = 10;
+    TextOutput fullErrors;
+    Streams fullStreams{whole, full, fullErrors, Destination::pipe};
+    EXPECT_EQ(run({}, fullStreams), 1);
+    EXPECT_EQ(fullErrors.text, std::string(program) + ": cannot write to standard output: " +
+                                   std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 }  // namespace console

@@ -362,23 +362,7 @@ TEST(Pagesim, MemoryRunningOutAnywhereIsReported) {
 }
 
 TEST(Pagesim, ReadAndWriteFailuresEndWithStatusOne) {
-    console::TextInput in({{"1 2 ", 0}, {"", EIO}});
-    console::TextOutput out;
-    console::TextOutput errors;
-    console::Streams streams{in, out, errors, console::Destination::pipe};
-    EXPECT_EQ(runPagesim({}, streams), 1);
-    EXPECT_EQ(out.text, "");
-    EXPECT_EQ(errors.text,
-              "pagesim: cannot read standard input: " + std::string(strerror(EIO)) + "\n");
-
-    console::TextInput input("1 2 3");
-    console::TextOutput full;
-    full.room = 10;
-    console::TextOutput fullErrors;
-    console::Streams fullStreams{input, full, fullErrors, console::Destination::pipe};
-    EXPECT_EQ(runPagesim({}, fullStreams), 1);
-    EXPECT_EQ(fullErrors.text,
-              "pagesim: cannot write to standard output: " + std::string(strerror(ENOSPC)) + "\n");
+    console::expectReadAndWriteFailuresReported(runPagesim, "pagesim", "1 2 3");
 }
 
 }  // namespace
