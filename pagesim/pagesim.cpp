@@ -143,18 +143,20 @@ std::vector<Outcome> comparison(const Options& options, const pagemodel::Referen
     return outcomes;
 }
 
-void simulate(console::Console& console, const Options& options) {
+// Nothing in the input can be wrong: every word is a page.
+std::optional<std::string> simulate(console::Console& console, const Options& options) {
     if (options.show == Show::totals) {
         const std::vector<Outcome> outcomes = totalsOfEachPolicy(console, options);
         if (!console.failed()) showTotals(console, options, outcomes);
-        return;
+        return std::nullopt;
     }
     const pagemodel::References references = allReferences(console, options);
-    if (console.failed()) return;
+    if (console.failed()) return std::nullopt;
     if (options.show == Show::compare)
         showComparison(console, options, comparison(options, references));
     else
         showTrace(console, options, references);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -162,11 +164,7 @@ void simulate(console::Console& console, const Options& options) {
 int runPagesim(const std::vector<std::string>& arguments, console::Streams& streams) {
     const cli::Program program{"pagesim", helpText, "pages",
                                "not enough memory for the references"};
-    return cli::runProgram(program, arguments, streams, parseCommandLine,
-                           [](console::Console& console, const Options& options) {
-                               simulate(console, options);
-                               return std::optional<std::string>();
-                           });
+    return cli::runProgram(program, arguments, streams, parseCommandLine, simulate);
 }
 
 }  // namespace pagesim

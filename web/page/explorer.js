@@ -51,14 +51,14 @@
         const stepper = createStepper($("stepper"), goTo, position);
         const predict = createPredict($("predict"), {
             chose: (name) => change({ predict: name }),
-            answered: (right, verdict, step) =>
+            answered: (verdict) =>
                 change({
                     score: {
-                        right: shown.score.right + (right ? 1 : 0),
+                        right: shown.score.right + (verdict.right ? 1 : 0),
                         asked: shown.score.asked + 1,
                     },
                     verdict,
-                    step: step + 1 === count() ? null : step + 1,
+                    step: verdict.step + 1 === count() ? null : verdict.step + 1,
                 }),
             leave: () => $("to-start").focus(),
         });
@@ -194,7 +194,7 @@
                 return [scroller, cell ? cell.offsetLeft - scroller.clientWidth / 2 : 0];
             });
             for (const [scroller, left] of scrolls) scroller.scrollLeft = Math.max(0, left);
-            $("step-said").textContent = narration(replay, step);
+            put($("step-said"), narration(replay, step));
             predict.draw(replay, step, shown.explore.predict, shown.score, shown.verdict);
         }
 

@@ -27,7 +27,7 @@
         view: views.includes(fromFragment.view) ? fromFragment.view : views[0],
         explore: fromFragment.explore,
         score: { right: 0, asked: 0 },
-        verdict: "",
+        verdict: null, // the last answer of predict-then-check: {right, step, policy}
         problemError: "", // what was wrong with a problem asked for (a count to generate)
     };
 
@@ -85,7 +85,7 @@
             Object.assign(state.explore, change.explore);
             if (problemChanged) {
                 state.score = { right: 0, asked: 0 };
-                state.verdict = "";
+                state.verdict = null;
                 state.problemError = "";
             }
         }

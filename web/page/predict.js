@@ -5,32 +5,33 @@
 
     const { html, isolated, put, loadedBefore } = globalThis.osdemos;
 
-    // Why the model did what it did at a step, in words.
+    // Why the model did what it did at a step, in words, each page's name isolated from them.
     function why(replay, policy, step) {
-        const name = (page) => replay.pages[page];
+        const name = (page) => isolated(replay.pages[page]);
         const page = name(replay.references[step]);
         const frame = `frame ${policy.slot[step] + 1}`;
-        if (policy.hit[step]) return `${page} is in ${frame}, so it is a hit.`;
+        if (policy.hit[step]) return html`${page} is in ${frame}, so it is a hit.`;
         const victim = policy.victim[step];
         if (victim < 0)
-            return `${page} is in no frame, and ${frame} is free, so it comes in there.`;
+            return html`${page} is in no frame, and ${frame} is free, so it comes in there.`;
         const gone = name(victim);
         const because = policy.why[step];
         const reason = {
-            fifo: `${gone} has been in memory longest (loaded at step ${because})`,
-            lru: `${gone} was used least recently (last at step ${because})`,
+            fifo: html`${gone} has been in memory longest (loaded at step ${because})`,
+            lru: html`${gone} was used least recently (last at step ${because})`,
             opt:
                 because === 0
-                    ? `${gone} is not used again`
-                    : `${gone} is used again farthest ahead (at step ${because})`,
-            clock: `the hand, starting at frame ${because}, clears each use bit that is set as it passes and stops at ${gone}, whose bit is clear`,
-            random: `${frame} was drawn at random`,
+                    ? html`${gone} is not used again`
+                    : html`${gone} is used again farthest ahead (at step ${because})`,
+            clock: html`the hand, starting at frame ${because}, clears each use bit that is set as it passes and stops at ${gone}, whose bit is clear`,
+            random: html`${frame} was drawn at random`,
         }[policy.name];
-        return `${page} is in no frame, and every frame is taken: ${policy.title} replaces ${gone} in ${frame}, because ${reason}.`;
+        return html`${page} is in no frame, and every frame is taken: ${policy.title} replaces ${gone} in ${frame}, because ${reason}.`;
     }
 
     // root: the predict section; events.chose(name): a policy was chosen to be asked about;
-    // events.answered(right, verdict, step): an answer was given at `step`.
+    // events.answered({right, step, policy}): an answer about `policy` (its name) was given at
+    // `step`, right or not: the verdict, which draw() is given back to show.
     function createPredict(root, events) {
         const $ = (id) => root.querySelector(`#${id}`);
         const choice = $("predict-policy");
@@ -40,19 +41,14 @@
         $("answers").addEventListener("click", (event) => {
             const button = event.target.closest("button");
             if (!button || !asked) return;
-            const { replay, policy, step } = asked;
+            const { policy, step } = asked;
             const hit = policy.hit[step] === 1;
             const truth = hit
                 ? "hit"
                 : policy.victim[step] < 0
                   ? "free"
                   : String(policy.victim[step]);
-            const right = button.value === truth;
-            events.answered(
-                right,
-                `${right ? "Right" : "Not quite"}: ${why(replay, policy, step)}`,
-                step,
-            );
+            events.answered({ right: button.value === truth, step, policy: policy.name });
         });
 
         // The policies to choose from, when the replay is new.
@@ -69,7 +65,13 @@
             const policy = replay.policies.find((p) => p.name === chosen) || replay.policies[0];
             choice.value = policy.name;
             $("score").textContent = `Score: ${score.right} right of ${score.asked}.`;
-            $("verdict").textContent = verdict;
+            const judged = verdict && replay.policies.find((p) => p.name === verdict.policy);
+            put(
+                $("verdict"),
+                judged
+                    ? html`${verdict.right ? "Right" : "Not quite"}: ${why(replay, judged, verdict.step)}`
+                    : "",
+            );
             const answers = $("answers");
             // A person answering by keyboard stays among the answers as they are made anew.
             const answering = answers.contains(document.activeElement);
@@ -86,8 +88,10 @@
             }
             asked = { replay, policy, step };
             const k = replay.frames;
-            $("question").textContent =
-                `Step ${step + 1}: page ${replay.pages[replay.references[step]]} comes next. What does ${policy.title} do?`;
+            put(
+                $("question"),
+                html`Step ${step + 1}: page ${isolated(replay.pages[replay.references[step]])} comes next. What does ${policy.title} do?`,
+            );
             const loaded = loadedBefore(policy, k, step);
             const choices = [html`<button type="button" value="hit">Hit</button>`];
             if (loaded.length < k)

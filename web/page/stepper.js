@@ -4,7 +4,7 @@
 (function (exports) {
     "use strict";
 
-    const { counted } = globalThis.osdemos;
+    const { counted, html, isolated } = globalThis.osdemos;
 
     // root: the stepper's group; goTo(step): the person asked for a step (null: the end), which
     // may be out of range; at(): the step shown now.
@@ -40,19 +40,24 @@
         return { draw };
     }
 
-    // What a screen reader announces at a step: the page and what each policy did.
+    // What a screen reader announces at a step: the page and what each policy did, as markup in
+    // which each page's name is isolated from the words around it.
     function narration(replay, step) {
         const count = replay.references.length;
-        if (step === 0) return `Start: none of the ${counted(count, "reference")} replayed yet.`;
+        if (step === 0)
+            return html`Start: none of the ${counted(count, "reference")} replayed yet.`;
         const s = step - 1;
-        const name = (page) => replay.pages[page];
-        const done = replay.policies.map((policy) => {
-            if (policy.hit[s]) return `${policy.title} hit`;
-            const into = `frame ${policy.slot[s] + 1}`;
-            if (policy.victim[s] < 0) return `${policy.title} fault into free ${into}`;
-            return `${policy.title} fault, ${name(policy.victim[s])} replaced in ${into}`;
+        const name = (page) => isolated(replay.pages[page]);
+        const done = replay.policies.map((policy, p) => {
+            const said = (() => {
+                if (policy.hit[s]) return html`${policy.title} hit`;
+                const into = `frame ${policy.slot[s] + 1}`;
+                if (policy.victim[s] < 0) return html`${policy.title} fault into free ${into}`;
+                return html`${policy.title} fault, ${name(policy.victim[s])} replaced in ${into}`;
+            })();
+            return p === 0 ? said : html`; ${said}`;
         });
-        return `Step ${step} of ${count}, page ${name(replay.references[s])}: ${done.join("; ")}.`;
+        return html`Step ${step} of ${count}, page ${name(replay.references[s])}: ${done}.`;
     }
 
     Object.assign(exports, { createStepper, narration });

@@ -350,6 +350,31 @@ test("pagefifo's references open in the explorer", async () => {
     await close(page);
 });
 
+// A page name with a right-to-left override turns around only itself: wherever it is shown, in
+// the grid, the narration, the question, the answers and the verdict, it is isolated in a <bdi>.
+test("names that turn text around are isolated from the words around them", async () => {
+    const page = await open(
+        "#explore?refs=a%20b%20%E2%80%AEabc%20d%20a&frames=2&policies=fifo&step=3",
+    );
+    await page.click("#answers >> text=Hit");
+    const loose = await page.evaluate(() => {
+        const found = [];
+        const walker = document.createTreeWalker(
+            document.querySelector("#explorer"),
+            NodeFilter.SHOW_TEXT,
+        );
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (node.textContent.includes("\u202e") && !node.parentElement.closest("bdi, textarea"))
+                found.push(node.parentElement.id || node.parentElement.tagName);
+        }
+        return found;
+    });
+    assert.deepStrictEqual(loose, []);
+    assert.match(await text(page, "#verdict"), /^Not quite: d is in no frame/);
+    assert.ok(await page.$("#step-said bdi"));
+    await close(page);
+});
+
 // axe-core on every view, at a desktop's and a phone's width: no serious or critical finding, and
 // nothing wider than the screen.
 test("every view is accessible and fits a phone", async () => {
