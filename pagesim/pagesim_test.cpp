@@ -24,6 +24,11 @@ long long allocationsLeft = -1;  // -1: not armed
 bool failedOne = false;          // an allocation failed since the last arming
 }  // namespace
 
+// GCC takes operator delete's free() for a mismatch with operator new, which is malloc() here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     if (allocationsLeft == 0) {
         failedOne = true;
@@ -35,6 +40,9 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* bytes) noexcept { std::free(bytes); }
 void operator delete(void* bytes, std::size_t /*size*/) noexcept { std::free(bytes); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace pagesim {
 namespace {
