@@ -14,7 +14,7 @@ namespace {
 
 using cli::quoted;
 
-CommandLine usageError(std::string error) { return cli::usageError<Options>(std::move(error)); }
+CommandLine usageError(std::string_view error) { return cli::usageError<Options>(error); }
 
 // "--blocks wants a number from 1 to 2147483647, not 'x'"
 std::string notInRange(std::string_view option, std::uint64_t least, std::uint64_t most,

@@ -25,10 +25,10 @@ struct CommandLine {
 };
 
 template <typename Options>
-CommandLine<Options> usageError(std::string error) {
+CommandLine<Options> usageError(std::string_view error) {
     CommandLine<Options> line;
     line.request = Request::usageError;
-    line.error = std::move(error);
+    line.error = std::string(error);
     return line;
 }
 

@@ -60,7 +60,7 @@ std::optional<std::string> takeCompareRange(std::vector<std::string>& arguments)
     return range;
 }
 
-CommandLine usageError(std::string error) { return cli::usageError<Options>(std::move(error)); }
+CommandLine usageError(std::string_view error) { return cli::usageError<Options>(error); }
 
 }  // namespace
 
