@@ -60,13 +60,14 @@ void drawOperations(std::size_t count, Block maxSize, std::uint64_t seed, OnOper
         if (outCount > 0 && outCount < drawnNames.size()) add = generator.below(3) != 0;
         Operation operation;
         if (add) {
-            const std::size_t name = nth(generator.below(drawnNames.size() - outCount), false);
+            const std::size_t name =
+                nth(static_cast<std::size_t>(generator.below(drawnNames.size() - outCount)), false);
             out[name] = true;
             ++outCount;
             operation = {std::string(1, drawnNames[name]), true,
                          static_cast<Block>(1 + generator.below(maxSize))};
         } else {
-            const std::size_t name = nth(generator.below(outCount), true);
+            const std::size_t name = nth(static_cast<std::size_t>(generator.below(outCount)), true);
             out[name] = false;
             --outCount;
             operation = {std::string(1, drawnNames[name]), false, 0};
