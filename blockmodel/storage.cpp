@@ -1,6 +1,8 @@
 #include "storage.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <optional>
 
 #include "lowest.hpp"
@@ -201,9 +203,15 @@ Step Storage::free(FileId file) {
     return step;
 }
 
+// A map longer than a string can be (a 32-bit machine's limit is about 2^31 bytes) is memory that
+// cannot be had: std::bad_alloc, as for any other, not the std::length_error of the string.
 std::string Storage::map(const FileNames& names) const {
+    std::uint64_t bytes = free_;  // a byte a free block, and each run its name's bytes a block
+    for (const auto& [first, run] : runs_)
+        bytes += std::uint64_t{run.count} * names.name(run.file).size();
     std::string text;
-    text.reserve(blocks_);
+    if (bytes > text.max_size()) throw std::bad_alloc();
+    text.reserve(static_cast<std::size_t>(bytes));
     Block at = 0;
     for (const auto& [first, run] : runs_) {
         text.append(first - at, freeBlock[0]);

@@ -29,10 +29,11 @@ faults() {
     expect_status "blocksim one word of 10 MB" 2
 }
 
-# 10^6 operations kept for a trace, in 16 MiB of address space: status 1 and one line.
+# The map of the largest storage, 2 GiB a row of the trace, in 100 MiB of address space: status 1
+# and one line (the storage itself costs nothing until it is shown).
 memory_faults() {
-    awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "A+1 A-\n" }' >"$scratch/in"
-    run_limited 16384 "blocksim operations beyond the memory limit" "$scratch/in"
+    printf 'A+1\n' >"$scratch/in"
+    run_limited 102400 "blocksim operations beyond the memory limit" "$scratch/in" -n 2147483647
     expect_status "blocksim operations beyond the memory limit" 1
     expect_error_line "blocksim operations beyond the memory limit" "blocksim: not enough memory for the storage and its operations"
 }

@@ -25,17 +25,19 @@ fail() { failed=$((failed + 1)); printf 'FAIL: %s\n' "$*"; }
 # a format, so a % in it is just a %.
 bytes() { printf '%b' "$1"; }
 
-# run_limited KIB NAME INPUT_FILE: run, with at most KIB KiB of address space for the program.
+# run_limited KIB NAME INPUT_FILE [ARGUMENT]...: run, with at most KIB KiB of address space for the
+# program.
 # Natively that is ulimit -v; under qemu-user, whose own reservations such a limit would count,
 # it is the guest's address space (-R).
 run_limited() {
     local kib=$1 name=$2 input=$3
+    shift 3
     if [ ${#emulator[@]} -gt 0 ] && [[ ${emulator[0]##*/} == qemu-* ]]; then
-        timeout "$limit" "${emulator[0]}" -R "${kib}k" "${emulator[@]:1}" "$executable" \
+        timeout "$limit" "${emulator[0]}" -R "${kib}k" "${emulator[@]:1}" "$executable" "$@" \
             <"$input" >"$scratch/out" 2>"$scratch/err"
         status=$?
     else
-        (ulimit -v "$kib" && timeout "$limit" "${emulator[@]}" "$executable" \
+        (ulimit -v "$kib" && timeout "$limit" "${emulator[@]}" "$executable" "$@" \
             <"$input" >"$scratch/out" 2>"$scratch/err")
         status=$?
     fi
