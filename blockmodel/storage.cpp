@@ -128,6 +128,13 @@ private:
 };
 
 Step Storage::add(Policy policy, FileId file, Block size) {
+    Step step = placeOrRefuse(policy, file, size);
+    ++counts_.operations;
+    ++(step.result == Result::placed ? counts_.placed : counts_.refused);
+    return step;
+}
+
+Step Storage::placeOrRefuse(Policy policy, FileId file, Block size) {
     Step step{Result::placed, {}};
     if (size == 0) return refused();
     if (policy == Policy::lowest) {
@@ -189,6 +196,7 @@ void Storage::freeRun(Block first, Block count) {
 }
 
 Step Storage::free(FileId file) {
+    ++counts_.operations;
     Step step{Result::absent, {}};
     if (file >= runsOf_.size() || runsOf_[file].empty()) return step;
     step.result = Result::freed;

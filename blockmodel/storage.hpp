@@ -24,9 +24,6 @@ inline constexpr Block mostBlocks = 2147483647;
 struct Range {
     Block first;
     Block count;
-    bool operator==(const Range& other) const {
-        return first == other.first && count == other.count;
-    }
 };
 
 enum class Result { placed, refused, freed, absent };
@@ -59,7 +56,7 @@ std::string reasonOfRefusal(Policy policy, Block size, const Figures& figures);
 // The blocks of a step as ranges: "0-2 5 9-10".
 std::string rangesText(const std::vector<Range>& blocks);
 
-// The adds placed and refused so far, for the totals.
+// The operations so far, and the adds among them placed and refused, for the totals.
 struct Counts {
     std::size_t operations = 0;
     std::size_t placed = 0;
@@ -80,14 +77,9 @@ public:
     Step free(FileId file);
 
     [[nodiscard]] Figures figures() const;
+    [[nodiscard]] const Counts& counts() const { return counts_; }
     // The storage block by block: each block its file's name, or "." when free.
     [[nodiscard]] std::string map(const FileNames& names) const;
-
-    // Each run of a file in block order, as onRun(first, count, file).
-    template <typename OnRun>
-    void forEachRun(OnRun onRun) const {
-        for (const auto& [first, run] : runs_) onRun(first, run.count, run.file);
-    }
 
 private:
     struct Run {
@@ -97,6 +89,7 @@ private:
     class LowestHoles;
 
     static Step refused() { return {Result::refused, {}}; }
+    Step placeOrRefuse(Policy policy, FileId file, Block size);
     // Gives `file` the blocks first to first + count - 1 of `hole`.
     void place(FileId file, Hole hole, Block first, Block count, Step& step);
     void addRun(FileId file, Block first, Block count);
@@ -109,6 +102,7 @@ private:
     std::map<Block, Run> runs_;            // by their first block
     std::vector<std::set<Block>> runsOf_;  // each file's runs, by their first block
     Block next_ = 0;                       // where next fit looks first
+    Counts counts_;
 };
 
 }  // namespace blockmodel

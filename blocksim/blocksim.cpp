@@ -100,18 +100,17 @@ std::optional<std::string> totals(console::Console& console, const Options& opti
     std::optional<std::string> malformed =
         readOperations(console, options, names, [&](blockmodel::FileId file, Block size) {
             for (std::size_t p = 0; p < storages.size(); ++p) {
-                blockmodel::Counts& counts = outcomes[p].counts;
-                ++counts.operations;
-                if (size == 0) {
+                if (size == 0)
                     storages[p].free(file);
-                    continue;
-                }
-                const blockmodel::Step step = storages[p].add(outcomes[p].policy, file, size);
-                ++(step.result == blockmodel::Result::placed ? counts.placed : counts.refused);
+                else
+                    storages[p].add(outcomes[p].policy, file, size);
             }
         });
     if (malformed || console.failed()) return malformed;
-    for (std::size_t p = 0; p < storages.size(); ++p) outcomes[p].figures = storages[p].figures();
+    for (std::size_t p = 0; p < storages.size(); ++p) {
+        outcomes[p].counts = storages[p].counts();
+        outcomes[p].figures = storages[p].figures();
+    }
     showTotals(console, options, outcomes);
     return std::nullopt;
 }

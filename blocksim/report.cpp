@@ -36,9 +36,6 @@ public:
     Replayed next(const Step& step) {
         const blockmodel::Step done =
             step.size == 0 ? storage_.free(step.file) : storage_.add(policy_, step.file, step.size);
-        ++counts_.operations;
-        if (done.result == blockmodel::Result::placed) ++counts_.placed;
-        if (done.result == blockmodel::Result::refused) ++counts_.refused;
         const std::string_view word = blockmodel::wordOf(done.result);
         Replayed replayed{word, std::string(word), blockmodel::rangesText(done.blocks),
                           storage_.figures()};
@@ -47,12 +44,10 @@ public:
         return replayed;
     }
     [[nodiscard]] const Storage& storage() const { return storage_; }
-    [[nodiscard]] const blockmodel::Counts& counts() const { return counts_; }
 
 private:
     Policy policy_;
     Storage storage_;
-    blockmodel::Counts counts_;
 };
 
 constexpr std::string_view titles[] = {"step",  "operation", "result",        "blocks", "free",
@@ -112,8 +107,9 @@ void traceForPerson(Console& console, const Options& options, const Workload& wo
         row.writeTo(console);
     }
     if (quiz) return;
-    console.write(blockmodel::totalsSentence(policy, replay.counts(), replay.storage().figures()) +
-                  "\n");
+    console.write(
+        blockmodel::totalsSentence(policy, replay.storage().counts(), replay.storage().figures()) +
+        "\n");
 }
 
 void traceAsCsv(Console& console, const Options& options, const Workload& workload, bool quiz) {
