@@ -22,7 +22,8 @@
 
     // root: the explorer's section; model: the model's calls; change(patch): the person changed
     // the explorer's state (refs, frames, policies, seed, step, predict), or answered
-    // (score, verdict), or the problem could not be made (problemError).
+    // (score, verdict), or the problem could not be made (problemError), or asked to see what is
+    // ahead of the step (reveal).
     function createExplorer(root, model, change) {
         const $ = (id) => root.querySelector(`#${id}`);
         const refsBox = $("refs");
@@ -48,7 +49,7 @@
             if (step !== null && (step < 0 || step > count())) return;
             change({ step: step === count() ? null : step });
         };
-        const stepper = createStepper($("stepper"), goTo, position);
+        const stepper = createStepper($("stepper"), root, goTo, position);
         const predict = createPredict($("predict"), {
             chose: (name) => change({ predict: name }),
             answered: (verdict) =>
@@ -79,6 +80,7 @@
         }
 
         // Controls -> the page.
+        $("reveal").addEventListener("click", () => change({ reveal: true }));
         let typing = null;
         refsBox.addEventListener("input", () => {
             clearTimeout(typing);
@@ -103,11 +105,12 @@
             );
         });
 
-        // Page state -> what is drawn. state: {explore, score, verdict, problemError}.
+        // Page state -> what is drawn. state: {explore, score, verdict, problemError, reveal,
+        // refsRefused}.
         function show(state) {
             shown = state;
             const explore = state.explore;
-            fillControls(explore);
+            fillControls(explore, state.refsRefused);
             const problem = JSON.stringify([
                 explore.refs,
                 explore.frames,
@@ -123,9 +126,10 @@
             if (!replay.error) drawStep();
         }
 
-        function fillControls(explore) {
-            if (document.activeElement !== refsBox && refsBox.value !== explore.refs)
-                refsBox.value = explore.refs;
+        // A box being typed in keeps what is typed, unless the page refused it.
+        function fillControls(explore, refsRefused) {
+            const typedIn = document.activeElement === refsBox && !refsRefused;
+            if (!typedIn && refsBox.value !== explore.refs) refsBox.value = explore.refs;
             if (document.activeElement !== framesBox && framesBox.value !== explore.frames)
                 framesBox.value = explore.frames;
             if (document.activeElement !== seedBox && seedBox.value !== explore.seed)
@@ -154,6 +158,7 @@
             if (window.first === drawnWindow) return window.first;
             drawnWindow = window.first;
             $("window").textContent = windowNote(window, count());
+            $("grids").after($("predict"));
             put(
                 $("grids"),
                 replay.policies.map((policy, p) => gridOf(replay, policy, p, window)),
@@ -175,14 +180,22 @@
             }
             stepStyle.textContent = rules;
             stepper.draw(step, n);
-            const sections = Array.from($("grids").children);
+            // Before the last step what comes after it is hidden, unless asked for: the totals
+            // and the chart would answer the questions ahead.
+            const ahead = step < n && !shown.reveal;
+            $("ahead").hidden = !ahead;
+            $("chart-body").hidden = ahead;
+            const sections = Array.from($("grids").querySelectorAll(":scope > .policy"));
             sections.forEach((section, p) => {
                 const policy = replay.policies[p];
                 const faults = policy.hit.slice(0, step).filter((hit) => !hit).length;
-                section.querySelector(".so-far").textContent =
+                const soFar = `after step ${step}: ${counted(faults, "fault")}, ${counted(step - faults, "hit")}`;
+                section.querySelector(".totals").textContent =
                     step === n
-                        ? ""
-                        : `; after step ${step}: ${counted(faults, "fault")}, ${counted(step - faults, "hit")}`;
+                        ? policy.totals
+                        : ahead
+                          ? `${policy.title}, ${soFar}`
+                          : `${policy.totals}; ${soFar}`;
             });
             // Each grid scrolled to the step's column: read where the columns are only once the
             // texts above are written, so that the page is laid out once, not once a grid.
@@ -196,6 +209,19 @@
             for (const [scroller, left] of scrolls) scroller.scrollLeft = Math.max(0, left);
             put($("step-said"), narration(replay, step));
             predict.draw(replay, step, shown.explore.predict, shown.score, shown.verdict);
+            placePredict(sections);
+        }
+
+        // The question goes right below the grid of the policy it asks about, so that both are in
+        // view; the focus stays where it was in it.
+        function placePredict(sections) {
+            const asked = replay.policies.findIndex((p) => p.name === shown.explore.predict);
+            const section = sections[Math.max(asked, 0)];
+            const box = $("predict");
+            if (section.nextElementSibling === box) return;
+            const focused = box.contains(document.activeElement) ? document.activeElement : null;
+            section.after(box);
+            if (focused) focused.focus();
         }
 
         return { show };

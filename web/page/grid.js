@@ -40,7 +40,8 @@
     }
 
     // The grid of `policy` (the index-th of `replay`) over the window's references; every cell is
-    // there, and the explorer hides those after the step by a style rule.
+    // there, and the explorer hides those after the step by a style rule. Its totals line is
+    // written at each step, since what it may say depends on the step.
     function gridOf(replay, policy, index, { first, last }) {
         const k = replay.frames;
         const name = (page) => (page < 0 ? "" : isolated(replay.pages[page]));
@@ -75,7 +76,7 @@
 <tr class="victim"><th scope="row">Victim</th>${columns((s) => html`<td>${name(policy.victim[s])}</td>`)}</tr></tbody>`;
         return html`<section class="policy" aria-labelledby="policy-${index}">
 <h3 id="policy-${index}">${policy.title}</h3>
-<p class="totals">${policy.totals}<span class="so-far"></span></p>
+<p class="totals"></p>
 <div class="grid-scroll" tabindex="0" role="region" aria-label="${policy.title} grid">
 <table class="grid">${head}${body}</table></div></section>`;
     }

@@ -29,7 +29,13 @@
         score: { right: 0, asked: 0 },
         verdict: null, // the last answer of predict-then-check: {right, step, policy}
         problemError: "", // what was wrong with a problem asked for (a count to generate)
+        reveal: false, // the totals and the chart shown before the last step, asked for
+        refsRefused: false, // the references just typed were not taken: the box shows the last
     };
+    // The longest address the page writes. Chromium keeps no address over 2 MB, and a link is made
+    // to be mailed or put on a course page; every problem the explorer can draw, 2,000 references
+    // of names up to 45 characters, fits.
+    const longestAddress = 100000;
 
     const modelLoaded = loadExplorerModel();
     let explorer = null;
@@ -75,9 +81,26 @@
         toExplorer.hidden = false;
     }
 
+    // References too long for the address are not taken, so that the address stays true to what is
+    // shown and a reload brings it back: the error says why. Whether they were refused.
+    function refuseLongReferences(change) {
+        state.refsRefused = false;
+        if (!change.explore || !("refs" in change.explore)) return false;
+        const wanted = formatFragment("explore", { ...state.explore, ...change.explore });
+        if (wanted.length <= longestAddress) return false;
+        const length = wanted.length.toLocaleString("en");
+        state.problemError = `These references were not taken: the page's address would be ${length} characters long, and it keeps ${longestAddress.toLocaleString("en")} at most.`;
+        state.refsRefused = true;
+        return true;
+    }
+
     // change: {view, restart (start the view's program anew), explore: {...}, score, verdict,
-    // problemError, fromAddress (the address changed first)}, each part optional.
+    // problemError, reveal, fromAddress (the address changed first)}, each part optional.
     function update(change) {
+        if (refuseLongReferences(change)) {
+            draw();
+            return;
+        }
         if (change.explore) {
             const problemChanged = ["refs", "frames", "policies", "seed"].some(
                 (key) => key in change.explore,
@@ -87,9 +110,10 @@
                 state.score = { right: 0, asked: 0 };
                 state.verdict = null;
                 state.problemError = "";
+                state.reveal = false;
             }
         }
-        for (const key of ["score", "verdict", "problemError"])
+        for (const key of ["score", "verdict", "problemError", "reveal"])
             if (key in change) state[key] = change[key];
         // Another view is a page of its own in the history, so that Back returns to the last one;
         // steps and settings within a view replace its entry.
@@ -158,10 +182,11 @@
 
     modelLoaded.then((model) => {
         explorer = createExplorer(explorerView, model, (change) => {
-            const { score, verdict, problemError, ...explore } = change;
+            const { score, verdict, problemError, reveal, ...explore } = change;
             const answered = score ? { score, verdict } : {};
             const failed = problemError !== undefined ? { problemError } : {};
-            update({ ...answered, ...failed, explore });
+            const revealed = reveal !== undefined ? { reveal } : {};
+            update({ ...answered, ...failed, ...revealed, explore });
         });
         draw();
     });

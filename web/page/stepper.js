@@ -1,23 +1,28 @@
 // Stepping through a replay: the Start, Back, Forward and End buttons, the keys that do the same
-// while the focus is on them, where the replay stands, and what a screen reader is told at each
+// from anywhere in the explorer, where the replay stands, and what a screen reader is told at each
 // step.
 (function (exports) {
     "use strict";
 
     const { counted, html, isolated } = globalThis.osdemos;
 
-    // root: the stepper's group; goTo(step): the person asked for a step (null: the end), which
-    // may be out of range; at(): the step shown now.
-    function createStepper(root, goTo, at) {
+    // A control that uses the arrows, Home and End itself keeps them: a text box, a list, a region
+    // that scrolls sideways. Buttons and check boxes do nothing with them.
+    const ownsKeys = (target) =>
+        target.closest('input:not([type="checkbox"]), textarea, select, [role="region"]') !== null;
+
+    // root: the stepper's group; keysFrom: the part of the page whose keys step (the explorer);
+    // goTo(step): the person asked for a step (null: the end), which may be out of range; at(): the
+    // step shown now.
+    function createStepper(root, keysFrom, goTo, at) {
         const button = (id) => root.querySelector(`#${id}`);
         button("to-start").addEventListener("click", () => goTo(0));
         button("back").addEventListener("click", () => goTo(at() - 1));
         button("forward").addEventListener("click", () => goTo(at() + 1));
         button("to-end").addEventListener("click", () => goTo(null));
-        // The stepper owns the stepping keys; elsewhere (a grid that scrolls, a text box) the
-        // arrows keep their own meaning.
-        root.addEventListener("keydown", (event) => {
+        keysFrom.addEventListener("keydown", (event) => {
             if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+            if (ownsKeys(event.target)) return;
             const to = { ArrowLeft: at() - 1, ArrowRight: at() + 1, Home: 0, End: null }[event.key];
             if (to === undefined) return;
             event.preventDefault();

@@ -185,6 +185,114 @@ test("stepping by keyboard reveals a column at a time and says what happened", a
     await close(page);
 });
 
+// The keys step from any focus in the explorer, across the grids' windows, except in a control
+// that uses them itself.
+test("the stepping keys work anywhere in the explorer but in the controls that use them", async () => {
+    const refs = Array.from({ length: 120 }, (_, i) => i % 9).join(",");
+    const page = await open(`#explore?refs=${refs}&frames=3&policies=fifo,lru&step=0`);
+    const position = () => text(page, "#position");
+    await page.focus("#generate");
+    for (let i = 0; i < 60; ++i) await page.keyboard.press("ArrowRight");
+    assert.strictEqual(await position(), "Step 60 of 120");
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "generate");
+    // From an answer: the answers are made anew and the focus stays among them.
+    await page.focus("#answers button");
+    await page.keyboard.press("ArrowRight");
+    assert.strictEqual(await position(), "Step 61 of 120");
+    assert.ok(await page.evaluate(() => document.activeElement.closest("#answers") !== null));
+    await page.focus('#policies input[value="lru"]');
+    await page.keyboard.press("End");
+    assert.strictEqual(await position(), "Step 120 of 120");
+    // A box being typed in, a list and a grid that scrolls keep their keys.
+    for (const control of ["#refs", "#frames", "#predict-policy", "#grids .grid-scroll"]) {
+        await page.focus(control);
+        await page.keyboard.press("Home");
+        assert.strictEqual(await position(), "Step 120 of 120", control);
+    }
+    await close(page);
+});
+
+// A student stepping or predicting sees the figures so far; the totals and the chart, which tell
+// what comes next, wait for the last step or for the student to ask.
+test("what comes after the step shown is hidden until the end or until asked for", async () => {
+    const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo,lru`);
+    const chartShown = () => page.isVisible("#chart-table");
+    assert.deepStrictEqual(await totals(page), [
+        "FIFO: 9 faults, 3 hits, hit ratio 25.00%",
+        "LRU: 10 faults, 2 hits, hit ratio 16.67%",
+    ]);
+    assert.ok(await chartShown());
+    await page.focus("#back");
+    await page.keyboard.press("ArrowLeft");
+    assert.deepStrictEqual(await totals(page), [
+        "FIFO, after step 11: 9 faults, 2 hits",
+        "LRU, after step 11: 9 faults, 2 hits",
+    ]);
+    assert.ok(!(await chartShown()));
+    const said = await page.$eval("#explorer", (explorer) => explorer.innerText);
+    assert.doesNotMatch(said, /hit ratio|Belady's anomaly/);
+    await page.click("#reveal");
+    assert.strictEqual(
+        (await totals(page))[0],
+        "FIFO: 9 faults, 3 hits, hit ratio 25.00%; after step 11: 9 faults, 2 hits",
+    );
+    assert.ok(await chartShown());
+    // Another problem is a new question: hidden again until its end.
+    await page.fill("#frames", "4");
+    await page.waitForFunction(() =>
+        document.querySelector("#grids .totals").textContent.includes("after"),
+    );
+    assert.ok(!(await chartShown()));
+    await page.click("#to-end");
+    assert.strictEqual((await totals(page))[0], "FIFO: 10 faults, 2 hits, hit ratio 16.67%");
+    assert.ok(await chartShown());
+    await close(page);
+});
+
+test("the question sits right below the grid it asks about", async () => {
+    const page = await open(
+        `#explore?refs=${textbook}&frames=3&policies=fifo,lru,opt,clock,random&step=2`,
+    );
+    const below = () =>
+        page.$eval("#predict", (box) => ({
+            grid: box.previousElementSibling.querySelector("h3").textContent,
+            gap:
+                box.getBoundingClientRect().top -
+                box.previousElementSibling.getBoundingClientRect().bottom,
+        }));
+    assert.deepStrictEqual((await below()).grid, "FIFO");
+    await page.focus("#predict-policy");
+    await page.selectOption("#predict-policy", "clock");
+    const { grid, gap } = await below();
+    assert.deepStrictEqual(grid, "Clock");
+    assert.ok(gap >= 0 && gap < 40, `the question is ${gap} px below its grid`);
+    // Still there, and still focused, once the grids move on to their next window.
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "predict-policy");
+    await page.click("#answers button");
+    assert.strictEqual((await below()).grid, "Clock");
+    await close(page);
+});
+
+// The address holds the problem shown, so that a reload brings it back: references too long for
+// it are refused, and the page says why.
+test("references too long for the address are refused and said so", async () => {
+    const page = await open(`#explore?refs=${belady}&frames=3&policies=fifo`);
+    const before = await fragment(page);
+    await page.fill("#refs", "12 ".repeat(40000));
+    await page.waitForFunction(() => document.querySelector("#problem-error").textContent !== "");
+    assert.strictEqual(
+        await text(page, "#problem-error"),
+        "These references were not taken: the page's address would be 200,044 characters long, and it keeps 100,000 at most.",
+    );
+    assert.strictEqual(await fragment(page), before);
+    assert.strictEqual(await page.inputValue("#refs"), belady);
+    assert.deepStrictEqual(await totals(page), ["FIFO: 9 faults, 3 hits, hit ratio 25.00%"]);
+    await page.reload();
+    await page.waitForSelector("#grids .policy");
+    assert.strictEqual(await page.inputValue("#refs"), belady);
+    await close(page);
+});
+
 test("a long string is drawn fifty references at a time, around the step", async () => {
     const refs = Array.from({ length: 250 }, (_, i) => i % 7).join(",");
     const page = await open(`#explore?refs=${refs}&frames=3&policies=fifo,lru`);
