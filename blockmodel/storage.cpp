@@ -58,35 +58,32 @@ std::string totalsSentence(Policy policy, const Counts& counts, const Figures& f
 Storage::Storage(Block blocks) : blocks_(blocks), free_(blocks) { holes_.insert({0, blocks}); }
 
 Figures Storage::figures() const {
-    return {blocks_, free_, holes_.count(), holes_.largest(), runs_.size()};
-}
-
-std::set<Block>& Storage::runsOf(FileId file) {
-    if (file >= runsOf_.size()) runsOf_.resize(file + 1);
-    return runsOf_[file];
+    return {blocks_, free_, holes_.count(), holes_.largest(), runs_};
 }
 
 // A run of `file` joins the run of the same file that ends where it starts or starts where it
-// ends, so that runs stay maximal.
+// ends, so that runs stay maximal. The runs of one add come in increasing order: a new run mostly
+// goes at the end of the file's list.
 void Storage::addRun(FileId file, Block first, Block count) {
-    std::set<Block>& mine = runsOf(file);
-    auto after = runs_.lower_bound(first);
-    if (after != runs_.begin()) {
-        const auto before = std::prev(after);
-        if (before->second.file == file && before->first + before->second.count == first) {
-            first = before->first;
-            count += before->second.count;
-            mine.erase(before->first);
-            runs_.erase(before);
-        }
+    if (file >= runsOf_.size()) runsOf_.resize(std::size_t{file} + 1);
+    std::vector<Range>& mine = runsOf_[file];
+    auto at = mine.end();
+    if (!mine.empty() && mine.back().first > first)
+        at = std::lower_bound(mine.begin(), mine.end(), first,
+                              [](const Range& run, Block block) { return run.first < block; });
+    if (at != mine.begin() && std::prev(at)->first + std::prev(at)->count == first) {
+        at = std::prev(at);
+        at->count += count;
+    } else {
+        at = mine.insert(at, {first, count});
+        ++runs_;
     }
-    if (after != runs_.end() && after->first == first + count && after->second.file == file) {
-        count += after->second.count;
-        mine.erase(after->first);
-        runs_.erase(after);
+    const auto after = std::next(at);
+    if (after != mine.end() && at->first + at->count == after->first) {
+        at->count += after->count;
+        mine.erase(after);
+        --runs_;
     }
-    runs_.emplace(first, Run{count, file});
-    mine.insert(first);
 }
 
 // The hole keeps what is left of it in its place among the others: at its end, or for next fit at
@@ -197,35 +194,41 @@ void Storage::freeRun(Block first, Block count) {
 
 Step Storage::free(FileId file) {
     ++counts_.operations;
-    Step step{Result::absent, {}};
-    if (file >= runsOf_.size() || runsOf_[file].empty()) return step;
-    step.result = Result::freed;
-    for (const Block first : runsOf_[file]) {
-        const auto run = runs_.find(first);
-        const Block count = run->second.count;
-        runs_.erase(run);
-        freeRun(first, count);
-        step.blocks.push_back({first, count});
-    }
-    runsOf_[file].clear();
+    if (file >= runsOf_.size() || runsOf_[file].empty()) return {Result::absent, {}};
+    Step step{Result::freed, std::move(runsOf_[file])};
+    runsOf_[file] = {};
+    for (const Range& run : step.blocks) freeRun(run.first, run.count);
+    runs_ -= step.blocks.size();
     return step;
 }
 
 // A map longer than a string can be (a 32-bit machine's limit is about 2^31 bytes) is memory that
 // cannot be had: std::bad_alloc, as for any other, not the std::length_error of the string.
 std::string Storage::map(const FileNames& names) const {
+    struct Run {
+        Range blocks;
+        FileId file;
+    };
+    std::vector<Run> runs;
+    runs.reserve(runs_);
     std::uint64_t bytes = free_;  // a byte a free block, and each run its name's bytes a block
-    for (const auto& [first, run] : runs_)
-        bytes += std::uint64_t{run.count} * names.name(run.file).size();
+    for (FileId file = 0; file < runsOf_.size(); ++file) {
+        for (const Range& blocks : runsOf_[file]) {
+            runs.push_back({blocks, file});
+            bytes += std::uint64_t{blocks.count} * names.name(file).size();
+        }
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.blocks.first < b.blocks.first; });
     std::string text;
     if (bytes > text.max_size()) throw std::bad_alloc();
     text.reserve(static_cast<std::size_t>(bytes));
     Block at = 0;
-    for (const auto& [first, run] : runs_) {
-        text.append(first - at, freeBlock[0]);
-        const std::string_view name = names.name(run.file);
-        for (Block block = 0; block < run.count; ++block) text.append(name);
-        at = first + run.count;
+    for (const auto& [blocks, file] : runs) {
+        text.append(blocks.first - at, freeBlock[0]);
+        const std::string_view name = names.name(file);
+        for (Block block = 0; block < blocks.count; ++block) text.append(name);
+        at = blocks.first + blocks.count;
     }
     text.append(blocks_ - at, freeBlock[0]);
     return text;

@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,10 +80,6 @@ public:
     [[nodiscard]] std::string map(const FileNames& names) const;
 
 private:
-    struct Run {
-        Block count;
-        FileId file;
-    };
     class LowestHoles;
 
     static Step refused() { return {Result::refused, {}}; }
@@ -94,13 +88,14 @@ private:
     void place(FileId file, Hole hole, Block first, Block count, Step& step);
     void addRun(FileId file, Block first, Block count);
     void freeRun(Block first, Block count);
-    std::set<Block>& runsOf(FileId file);
 
     Block blocks_;
     Block free_;
     Holes holes_;
-    std::map<Block, Run> runs_;            // by their first block
-    std::vector<std::set<Block>> runsOf_;  // each file's runs, by their first block
+    // Each file's runs in increasing order: a free hands them over as its step, and only the map
+    // to be shown puts every file's together.
+    std::vector<std::vector<Range>> runsOf_;
+    std::size_t runs_ = 0;  // of every file
     Block next_ = 0;                       // where next fit looks first
     Counts counts_;
 };
