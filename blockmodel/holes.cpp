@@ -55,23 +55,56 @@ std::uint32_t Holes::merge(std::uint32_t left,  // NOLINT(misc-no-recursion)
     return right;
 }
 
+// Down to where the new hole's priority puts it, then what was there split around it: one way
+// down instead of a split and two merges of the whole tree.
+std::uint32_t Holes::insertIn(std::uint32_t node,  // NOLINT(misc-no-recursion)
+                              std::uint32_t made) {
+    if (node == none) return made;
+    if (nodes_[made].priority > nodes_[node].priority) {
+        const auto [low, high] = split(node, nodes_[made].hole.start);
+        nodes_[made].left = low;
+        nodes_[made].right = high;
+        update(made);
+        return made;
+    }
+    if (nodes_[made].hole.start < nodes_[node].hole.start)
+        nodes_[node].left = insertIn(nodes_[node].left, made);
+    else
+        nodes_[node].right = insertIn(nodes_[node].right, made);
+    update(node);
+    return node;
+}
+
 void Holes::insert(Hole hole) {
-    const auto [low, high] = split(root_, hole.start);
-    root_ = merge(merge(low, make(hole)), high);
+    const std::uint32_t made = make(hole);
+    root_ = insertIn(root_, made);
     ++count_;
     if (bySizeKept_) bySize_.emplace(hole.size, hole.start);
 }
 
-void Holes::erase(Block start) {
-    const auto [low, rest] = split(root_, start);
-    const auto [found, high] = split(rest, start + 1);
-    if (found != none) {
-        if (bySizeKept_) bySize_.erase({nodes_[found].hole.size, start});
-        unused_.push_back(found);
-        --count_;
-    }
-    root_ = merge(low, high);
+void Holes::forget(std::uint32_t node) {
+    if (bySizeKept_) bySize_.erase({nodes_[node].hole.size, nodes_[node].hole.start});
+    unused_.push_back(node);
+    --count_;
 }
+
+// Down to the hole, which its two subtrees merged take the place of.
+std::uint32_t Holes::eraseIn(std::uint32_t node, Block start) {  // NOLINT(misc-no-recursion)
+    if (node == none) return none;
+    Node& n = nodes_[node];
+    if (start < n.hole.start) {
+        n.left = eraseIn(n.left, start);
+    } else if (start > n.hole.start) {
+        n.right = eraseIn(n.right, start);
+    } else {
+        forget(node);
+        return merge(n.left, n.right);
+    }
+    update(node);
+    return node;
+}
+
+void Holes::erase(Block start) { root_ = eraseIn(root_, start); }
 
 // Down the one path to the hole, and the largest below each node made anew on the way back up.
 void Holes::changeIn(std::uint32_t node, Block start, Hole hole) {  // NOLINT(misc-no-recursion)
@@ -85,13 +118,14 @@ void Holes::changeIn(std::uint32_t node, Block start, Hole hole) {  // NOLINT(mi
     update(node);
 }
 
-void Holes::change(Block start, Hole hole) {
+void Holes::change(Hole was, Hole hole) {
     if (bySizeKept_) {
-        const std::optional<Hole> before = holding(start);
-        bySize_.erase({before->size, before->start});
-        bySize_.emplace(hole.size, hole.start);
+        // The set's own node is used again: no allocation for a hole that only changes.
+        auto node = bySize_.extract({was.size, was.start});
+        node.value() = {hole.size, hole.start};
+        bySize_.insert(std::move(node));
     }
-    changeIn(root_, start, hole);
+    changeIn(root_, was.start, hole);
 }
 
 void Holes::keepBySize() const {
@@ -115,6 +149,21 @@ std::optional<Hole> Holes::holding(Block block) const {
     }
     if (found && block < found->end()) return found;
     return std::nullopt;
+}
+
+Holes::Around Holes::around(Block block) const {
+    Around found;
+    for (std::uint32_t node = root_; node != none;) {
+        const Hole& hole = nodes_[node].hole;
+        if (hole.start < block) {
+            found.before = hole;
+            node = nodes_[node].right;
+        } else {
+            found.after = hole;
+            node = nodes_[node].left;
+        }
+    }
+    return found;
 }
 
 std::optional<Hole> Holes::firstFrom(Block from) const {

@@ -26,8 +26,8 @@ public:
     void insert(Hole hole);
     // Removes the hole that starts at `start`, which must exist.
     void erase(Block start);
-    // The hole that starts at `start` becomes `hole`, which lies between the same neighbours.
-    void change(Block start, Hole hole);
+    // The hole `was` becomes `hole`, which lies between the same neighbours.
+    void change(Hole was, Hole hole);
 
     [[nodiscard]] std::size_t count() const { return count_; }
     [[nodiscard]] Block largest() const { return mostOf(root_); }
@@ -35,6 +35,13 @@ public:
     [[nodiscard]] std::optional<Hole> holding(Block block) const;
     // The lowest-numbered hole that starts at or after `from`.
     [[nodiscard]] std::optional<Hole> firstFrom(Block from) const;
+    // The holes on either side of `block`: the last that starts before it and the first that
+    // starts at or after it, found on one way down.
+    struct Around {
+        std::optional<Hole> before;
+        std::optional<Hole> after;
+    };
+    [[nodiscard]] Around around(Block block) const;
     // The lowest-numbered hole that starts at or after `from` and has at least `size` blocks.
     [[nodiscard]] std::optional<Hole> firstWithRoom(Block from, Block size) const;
     // The smallest hole of at least `size` blocks, the lowest-numbered among equals.
@@ -60,8 +67,11 @@ private:
     // Splits `node`'s tree into the holes starting before `start` and the others.
     std::pair<std::uint32_t, std::uint32_t> split(std::uint32_t node, Block start);
     std::uint32_t merge(std::uint32_t left, std::uint32_t right);
+    std::uint32_t insertIn(std::uint32_t node, std::uint32_t made);
+    std::uint32_t eraseIn(std::uint32_t node, Block start);
     [[nodiscard]] std::uint32_t firstWithRoomIn(std::uint32_t node, Block from, Block size) const;
     void changeIn(std::uint32_t node, Block start, Hole hole);
+    void forget(std::uint32_t node);
     void keepBySize() const;
 
     std::vector<Node> nodes_;

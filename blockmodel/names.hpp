@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace blockmodel {
@@ -28,10 +27,18 @@ public:
     [[nodiscard]] std::size_t size() const { return names_.size(); }
 
 private:
+    struct Slot {
+        std::uint64_t key = 0;  // 0: empty
+        FileId file = 0;
+    };
+    void grow();
+
     std::vector<std::string> names_;
-    // By the name's bytes packed in a number (a name has at most four): no string is made to look
-    // one up.
-    std::unordered_map<std::uint64_t, FileId> numbers_;
+    // Open addressing by the name's bytes and their count packed in a number (a name has at most
+    // four bytes, and the count makes no key 0): no string is made and no node followed to look
+    // one up, which a node-based map took an eighth of blocksim's time for.
+    std::vector<Slot> slots_;
+    unsigned bits_ = 0;  // slots_ has 2^bits_ slots
 };
 
 }  // namespace blockmodel

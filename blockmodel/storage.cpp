@@ -91,10 +91,10 @@ void Storage::addRun(FileId file, Block first, Block count) {
 void Storage::place(FileId file, Hole hole, Block first, Block count, Step& step) {
     const Block end = first + count;
     if (first > hole.start) {
-        holes_.change(hole.start, {hole.start, first - hole.start});
+        holes_.change(hole, {hole.start, first - hole.start});
         if (end < hole.end()) holes_.insert({end, hole.end() - end});
     } else if (end < hole.end()) {
-        holes_.change(hole.start, {end, hole.end() - end});
+        holes_.change(hole, {end, hole.end() - end});
     } else {
         holes_.erase(hole.start);
     }
@@ -175,17 +175,16 @@ Step Storage::placeOrRefuse(Policy policy, FileId file, Block size) {
 // end, if there are such holes.
 void Storage::freeRun(Block first, Block count) {
     const Block end = first + count;
-    std::optional<Hole> before;
-    if (first > 0) before = holes_.holding(first - 1);
-    std::optional<Hole> after = holes_.firstFrom(end);
+    auto [before, after] = holes_.around(first);
+    if (before && before->end() != first) before.reset();
     if (after && after->start != end) after.reset();
     if (before && after) {
         holes_.erase(after->start);
-        holes_.change(before->start, {before->start, after->end() - before->start});
+        holes_.change(*before, {before->start, after->end() - before->start});
     } else if (before) {
-        holes_.change(before->start, {before->start, end - before->start});
+        holes_.change(*before, {before->start, end - before->start});
     } else if (after) {
-        holes_.change(after->start, {first, after->end() - first});
+        holes_.change(*after, {first, after->end() - first});
     } else {
         holes_.insert({first, count});
     }

@@ -127,6 +127,37 @@ TEST(Storage, Operations) {
     EXPECT_EQ(textOf(*operationOf("x+07")), "x+7");
 }
 
+// Names of one to four bytes, tens of thousands of them as a workload of CJK names has: each is
+// numbered in the order first seen, and found again under that number as the table grows.
+TEST(FileNames, NumbersEachNameOnceAsTheTableGrows) {
+    std::vector<std::string> all;
+    for (char c = '!'; c <= '~'; ++c) all.emplace_back(1, c);
+    const auto utf8 = [](unsigned code) {
+        std::string bytes;
+        if (code < 0x800) {
+            bytes += static_cast<char>(0xC0 | code >> 6U);
+        } else if (code < 0x10000) {
+            bytes += static_cast<char>(0xE0 | code >> 12U);
+            bytes += static_cast<char>(0x80 | (code >> 6U & 0x3FU));
+        } else {
+            bytes += static_cast<char>(0xF0 | code >> 18U);
+            bytes += static_cast<char>(0x80 | (code >> 12U & 0x3FU));
+            bytes += static_cast<char>(0x80 | (code >> 6U & 0x3FU));
+        }
+        return bytes + static_cast<char>(0x80 | (code & 0x3FU));
+    };
+    for (unsigned code = 0x80; code < 0x800; ++code) all.push_back(utf8(code));
+    for (unsigned code = 0x4E00; code < 0x4E00 + 30000; ++code) all.push_back(utf8(code));
+    for (unsigned code = 0x20000; code < 0x20000 + 5000; ++code) all.push_back(utf8(code));
+    FileNames names;
+    for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(names.intern(all[i]), i) << all[i];
+    for (std::size_t i = all.size(); i-- > 0;) {
+        ASSERT_EQ(names.intern(all[i]), i) << all[i];
+        ASSERT_EQ(names.name(static_cast<FileId>(i)), all[i]);
+    }
+    EXPECT_EQ(names.size(), all.size());
+}
+
 TEST(Storage, FiguresAndTheirWords) {
     struct Case {
         Figures figures;
