@@ -19,92 +19,119 @@ std::uint32_t Holes::make(Hole hole) {
     return static_cast<std::uint32_t>(nodes_.size() - 1);
 }
 
-void Holes::update(std::uint32_t node) {
-    Node& n = nodes_[node];
-    n.most = std::max({n.hole.size, mostOf(n.left), mostOf(n.right)});
-}
+// The two orders, each with its node's links and what a node knows of its subtree.
+struct Holes::ByStart {
+    static bool before(const Hole& a, const Hole& b) { return a.start < b.start; }
+    static std::uint32_t& low(Node& node) { return node.left; }
+    static std::uint32_t& high(Node& node) { return node.right; }
+    static void update(Holes& holes, std::uint32_t node) {
+        Node& n = holes.nodes_[node];
+        n.most = std::max({n.hole.size, holes.mostOf(n.left), holes.mostOf(n.right)});
+    }
+};
 
-// split, merge and firstWithRoomIn recurse as deep as the treap is: O(log holes), with random
-// priorities.
+struct Holes::BySize {
+    static bool before(const Hole& a, const Hole& b) {
+        return a.size < b.size || (a.size == b.size && a.start < b.start);
+    }
+    static std::uint32_t& low(Node& node) { return node.smaller; }
+    static std::uint32_t& high(Node& node) { return node.larger; }
+    static void update(Holes& /*holes*/, std::uint32_t /*node*/) {}
+};
+
+// split, merge, insertIn, eraseIn and firstWithRoomIn recurse as deep as the treap is:
+// O(log holes), with random priorities.
+template <class Order>
 std::pair<std::uint32_t, std::uint32_t> Holes::split(  // NOLINT(misc-no-recursion)
-    std::uint32_t node, Block start) {
+    std::uint32_t node, Hole key) {
     if (node == none) return {none, none};
-    if (nodes_[node].hole.start < start) {
-        const auto [low, high] = split(nodes_[node].right, start);
-        nodes_[node].right = low;
-        update(node);
+    Node& n = nodes_[node];
+    if (Order::before(n.hole, key)) {
+        const auto [low, high] = split<Order>(Order::high(n), key);
+        Order::high(n) = low;
+        Order::update(*this, node);
         return {node, high};
     }
-    const auto [low, high] = split(nodes_[node].left, start);
-    nodes_[node].left = high;
-    update(node);
+    const auto [low, high] = split<Order>(Order::low(n), key);
+    Order::low(n) = high;
+    Order::update(*this, node);
     return {low, node};
 }
 
-std::uint32_t Holes::merge(std::uint32_t left,  // NOLINT(misc-no-recursion)
-                           std::uint32_t right) {
-    if (left == none) return right;
-    if (right == none) return left;
-    if (nodes_[left].priority > nodes_[right].priority) {
-        nodes_[left].right = merge(nodes_[left].right, right);
-        update(left);
-        return left;
+template <class Order>
+std::uint32_t Holes::merge(std::uint32_t low,  // NOLINT(misc-no-recursion)
+                           std::uint32_t high) {
+    if (low == none) return high;
+    if (high == none) return low;
+    if (nodes_[low].priority > nodes_[high].priority) {
+        Order::high(nodes_[low]) = merge<Order>(Order::high(nodes_[low]), high);
+        Order::update(*this, low);
+        return low;
     }
-    nodes_[right].left = merge(left, nodes_[right].left);
-    update(right);
-    return right;
+    Order::low(nodes_[high]) = merge<Order>(low, Order::low(nodes_[high]));
+    Order::update(*this, high);
+    return high;
 }
 
-// Down to where the new hole's priority puts it, then what was there split around it: one way
+// Down to where the new node's priority puts it, then what was there split around it: one way
 // down instead of a split and two merges of the whole tree.
+template <class Order>
 std::uint32_t Holes::insertIn(std::uint32_t node,  // NOLINT(misc-no-recursion)
                               std::uint32_t made) {
     if (node == none) return made;
-    if (nodes_[made].priority > nodes_[node].priority) {
-        const auto [low, high] = split(node, nodes_[made].hole.start);
-        nodes_[made].left = low;
-        nodes_[made].right = high;
-        update(made);
+    Node& n = nodes_[node];
+    Node& m = nodes_[made];
+    if (m.priority > n.priority) {
+        const auto [low, high] = split<Order>(node, m.hole);
+        Order::low(m) = low;
+        Order::high(m) = high;
+        Order::update(*this, made);
         return made;
     }
-    if (nodes_[made].hole.start < nodes_[node].hole.start)
-        nodes_[node].left = insertIn(nodes_[node].left, made);
+    if (Order::before(m.hole, n.hole))
+        Order::low(n) = insertIn<Order>(Order::low(n), made);
     else
-        nodes_[node].right = insertIn(nodes_[node].right, made);
-    update(node);
+        Order::high(n) = insertIn<Order>(Order::high(n), made);
+    Order::update(*this, node);
+    return node;
+}
+
+// Down to the node, which its two subtrees merged take the place of.
+template <class Order>
+std::uint32_t Holes::eraseIn(std::uint32_t node,  // NOLINT(misc-no-recursion)
+                             Hole key, std::uint32_t& found) {
+    if (node == none) return none;
+    Node& n = nodes_[node];
+    if (Order::before(key, n.hole)) {
+        Order::low(n) = eraseIn<Order>(Order::low(n), key, found);
+    } else if (Order::before(n.hole, key)) {
+        Order::high(n) = eraseIn<Order>(Order::high(n), key, found);
+    } else {
+        found = node;
+        return merge<Order>(Order::low(n), Order::high(n));
+    }
+    Order::update(*this, node);
     return node;
 }
 
 void Holes::insert(Hole hole) {
     const std::uint32_t made = make(hole);
-    root_ = insertIn(root_, made);
+    root_ = insertIn<ByStart>(root_, made);
+    if (bySizeKept_) sizeRoot_ = insertIn<BySize>(sizeRoot_, made);
     ++count_;
-    if (bySizeKept_) bySize_.emplace(hole.size, hole.start);
 }
 
-void Holes::forget(std::uint32_t node) {
-    if (bySizeKept_) bySize_.erase({nodes_[node].hole.size, nodes_[node].hole.start});
-    unused_.push_back(node);
+void Holes::erase(Block start) {
+    std::uint32_t found = none;
+    root_ = eraseIn<ByStart>(root_, {start, 0}, found);
+    if (found == none) return;
+    if (bySizeKept_) {
+        std::uint32_t same = none;
+        sizeRoot_ = eraseIn<BySize>(sizeRoot_, nodes_[found].hole, same);
+    }
+    unused_.push_back(found);
     --count_;
 }
-
-// Down to the hole, which its two subtrees merged take the place of.
-std::uint32_t Holes::eraseIn(std::uint32_t node, Block start) {  // NOLINT(misc-no-recursion)
-    if (node == none) return none;
-    Node& n = nodes_[node];
-    if (start < n.hole.start) {
-        n.left = eraseIn(n.left, start);
-    } else if (start > n.hole.start) {
-        n.right = eraseIn(n.right, start);
-    } else {
-        forget(node);
-        return merge(n.left, n.right);
-    }
-    update(node);
-    return node;
-}
-
-void Holes::erase(Block start) { root_ = eraseIn(root_, start); }
 
 // Down the one path to the hole, and the largest below each node made anew on the way back up.
 void Holes::changeIn(std::uint32_t node, Block start, Hole hole) {  // NOLINT(misc-no-recursion)
@@ -115,24 +142,29 @@ void Holes::changeIn(std::uint32_t node, Block start, Hole hole) {  // NOLINT(mi
         changeIn(n.right, start, hole);
     else
         n.hole = hole;
-    update(node);
+    ByStart::update(*this, node);
 }
 
+// A hole that changes size moves in the order by size: the same node, taken out and put back.
 void Holes::change(Hole was, Hole hole) {
-    if (bySizeKept_) {
-        // The set's own node is used again: no allocation for a hole that only changes.
-        auto node = bySize_.extract({was.size, was.start});
-        node.value() = {hole.size, hole.start};
-        bySize_.insert(std::move(node));
-    }
+    std::uint32_t node = none;
+    if (bySizeKept_) sizeRoot_ = eraseIn<BySize>(sizeRoot_, was, node);
     changeIn(root_, was.start, hole);
+    if (node == none) return;
+    nodes_[node].smaller = nodes_[node].larger = none;
+    sizeRoot_ = insertIn<BySize>(sizeRoot_, node);
 }
 
-void Holes::keepBySize() const {
+void Holes::keepBySize() {
     if (bySizeKept_) return;
     bySizeKept_ = true;
-    for (std::optional<Hole> hole = firstFrom(0); hole; hole = firstFrom(hole->end()))
-        bySize_.emplace(hole->size, hole->start);
+    std::vector<bool> spare(nodes_.size());
+    for (const std::uint32_t node : unused_) spare[node] = true;
+    for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
+        if (spare[node]) continue;
+        nodes_[node].smaller = nodes_[node].larger = none;
+        sizeRoot_ = insertIn<BySize>(sizeRoot_, node);
+    }
 }
 
 std::optional<Hole> Holes::holding(Block block) const {
@@ -198,11 +230,19 @@ std::optional<Hole> Holes::firstWithRoom(Block from, Block size) const {
     return nodes_[node].hole;
 }
 
-std::optional<Hole> Holes::smallestWithRoom(Block size) const {
+std::optional<Hole> Holes::smallestWithRoom(Block size) {
     keepBySize();
-    const auto found = bySize_.lower_bound({size, 0});
-    if (found == bySize_.end()) return std::nullopt;
-    return Hole{found->second, found->first};
+    std::optional<Hole> found;
+    for (std::uint32_t node = sizeRoot_; node != none;) {
+        const Node& n = nodes_[node];
+        if (n.hole.size >= size) {
+            found = n.hole;
+            node = n.smaller;
+        } else {
+            node = n.larger;
+        }
+    }
+    return found;
 }
 
 // The lowest hole with room for the largest is the lowest of the largest.

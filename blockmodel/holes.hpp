@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -45,43 +44,53 @@ public:
     // The lowest-numbered hole that starts at or after `from` and has at least `size` blocks.
     [[nodiscard]] std::optional<Hole> firstWithRoom(Block from, Block size) const;
     // The smallest hole of at least `size` blocks, the lowest-numbered among equals.
-    [[nodiscard]] std::optional<Hole> smallestWithRoom(Block size) const;
+    [[nodiscard]] std::optional<Hole> smallestWithRoom(Block size);
     // The largest hole, the lowest-numbered among equals.
     [[nodiscard]] std::optional<Hole> largestHole() const;
 
 private:
     static constexpr std::uint32_t none = UINT32_MAX;
+    // Each node is in two treaps with the same priority: by position, knowing the largest hole
+    // below it, and (once kept) by size then position.
     struct Node {
         Hole hole;
-        Block most;  // the largest hole in this node's subtree
+        Block most;  // the largest hole in this node's subtree by position
         std::uint32_t priority;
         std::uint32_t left = none;
         std::uint32_t right = none;
+        std::uint32_t smaller = none;
+        std::uint32_t larger = none;
     };
+    struct ByStart;
+    struct BySize;
 
     std::uint32_t make(Hole hole);
-    void update(std::uint32_t node);
     [[nodiscard]] Block mostOf(std::uint32_t node) const {
         return node == none ? 0 : nodes_[node].most;
     }
-    // Splits `node`'s tree into the holes starting before `start` and the others.
-    std::pair<std::uint32_t, std::uint32_t> split(std::uint32_t node, Block start);
-    std::uint32_t merge(std::uint32_t left, std::uint32_t right);
+    // Splits `node`'s tree into the nodes ordered before `key` and the others.
+    template <class Order>
+    std::pair<std::uint32_t, std::uint32_t> split(std::uint32_t node, Hole key);
+    template <class Order>
+    std::uint32_t merge(std::uint32_t low, std::uint32_t high);
+    template <class Order>
     std::uint32_t insertIn(std::uint32_t node, std::uint32_t made);
-    std::uint32_t eraseIn(std::uint32_t node, Block start);
+    // Takes the node equal to `key` out of `node`'s tree; `found` is it, or none.
+    template <class Order>
+    std::uint32_t eraseIn(std::uint32_t node, Hole key, std::uint32_t& found);
     [[nodiscard]] std::uint32_t firstWithRoomIn(std::uint32_t node, Block from, Block size) const;
     void changeIn(std::uint32_t node, Block start, Hole hole);
-    void forget(std::uint32_t node);
-    void keepBySize() const;
+    void keepBySize();
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> unused_;  // nodes to be made again
     std::uint32_t root_ = none;
     std::uint32_t seed_ = 0x9e3779b9U;  // the priorities' generator (xorshift)
     std::size_t count_ = 0;
-    // (size, start) of every hole, once best fit has asked for it: the other policies never do.
-    mutable std::set<std::pair<Block, Block>> bySize_;
-    mutable bool bySizeKept_ = false;
+    // The order by size is kept from the first time best fit asks for it: the other policies
+    // never do.
+    std::uint32_t sizeRoot_ = none;
+    bool bySizeKept_ = false;
 };
 
 }  // namespace blockmodel
