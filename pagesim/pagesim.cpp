@@ -1,5 +1,6 @@
 #include "pagesim.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "options.hpp"
 #include "pages.hpp"
 #include "report.hpp"
+#include "stack.hpp"
 
 namespace pagesim {
 namespace {
@@ -125,6 +127,24 @@ std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options
     return outcomes;
 }
 
+// The faults of `policy` for every frame count from 1 to `most`. LRU and OPT come from one pass
+// (stack.hpp); the others take a run a frame count, but only up to the distinct pages: with as
+// many frames as pages or more, nothing is ever replaced, and every policy faults once a page.
+std::vector<std::size_t> faultsUpTo(pagemodel::Policy policy, std::size_t most,
+                                    const pagemodel::Problem& problem,
+                                    const pagemodel::PageIds& nextUses) {
+    if (policy == pagemodel::Policy::lru)
+        return pagemodel::lruFaultsUpTo(most, problem.pages, problem.distinctPages);
+    if (policy == pagemodel::Policy::opt) return pagemodel::optFaultsUpTo(most, nextUses);
+    std::vector<std::size_t> faults;
+    for (std::size_t frames = 1; frames <= most; ++frames) {
+        faults.push_back(frames > std::max<std::size_t>(problem.distinctPages, 1)
+                             ? faults.back()
+                             : pagemodel::totalsOf(policy, frames, problem).faults);
+    }
+    return faults;
+}
+
 // By policy, then by frames.
 std::vector<Outcome> comparison(const Options& options, const pagemodel::References& references) {
     std::vector<Outcome> outcomes;
@@ -133,10 +153,10 @@ std::vector<Outcome> comparison(const Options& options, const pagemodel::Referen
     for (const pagemodel::Policy policy : options.policies) {
         if (pagemodel::looksAhead(policy) && nextUses.empty())
             nextUses = pagemodel::nextUsesOf(references.pages, references.names.size());
+        const std::vector<std::size_t> faults =
+            faultsUpTo(policy, options.mostFrames, problem, nextUses);
         for (std::size_t frames = options.fewestFrames; frames <= options.mostFrames; ++frames) {
-            const pagemodel::Totals totals = pagemodel::looksAhead(policy)
-                                                 ? pagemodel::optTotalsOf(frames, nextUses)
-                                                 : pagemodel::totalsOf(policy, frames, problem);
+            const pagemodel::Totals totals{references.pages.size(), faults[frames - 1]};
             outcomes.push_back({policy, frames, totals});
         }
     }
