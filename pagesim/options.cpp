@@ -62,6 +62,37 @@ std::optional<std::string> takeCompareRange(std::vector<std::string>& arguments)
 
 CommandLine usageError(std::string_view error) { return cli::usageError<Options>(error); }
 
+constexpr std::uint64_t largestPage = std::uint64_t{1} << 30U;
+
+// What a lackey trace is read with: its page size and the accesses that count.
+bool parseTraceReading(const std::optional<std::string>& pageSize,
+                       const std::optional<std::string>& accesses, Options& options,
+                       std::string& error) {
+    if (pageSize) {
+        const auto bytes = cli::wholeNumber(*pageSize, 1, largestPage);
+        if (!bytes || (*bytes & (*bytes - 1)) != 0) {
+            error = "--page-size wants a power of two from 1 to 1073741824, not " +
+                    cli::quoted(*pageSize);
+            return false;
+        }
+        options.pageSize = *bytes;
+    }
+    if (accesses) {
+        const std::string& kind = *accesses;
+        if (kind == "all") {
+            options.accesses = pagemodel::Accesses::all;
+        } else if (kind == "data") {
+            options.accesses = pagemodel::Accesses::data;
+        } else if (kind == "instructions") {
+            options.accesses = pagemodel::Accesses::instructions;
+        } else {
+            error = "unknown access kind " + cli::quoted(kind) + " (all, data or instructions)";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
@@ -80,6 +111,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     args::Flag quiz(parser, "", "", {"quiz"});
     args::Flag totals(parser, "", "", {"totals"});
     args::Flag csv(parser, "", "", {"csv"});
+    args::ValueFlag<std::string> input(parser, "FORMAT", "", {"input"});
+    args::ValueFlag<std::string> pageSize(parser, "BYTES", "", {"page-size"});
+    args::ValueFlag<std::string> accesses(parser, "KIND", "", {"accesses"});
     args::PositionalList<std::string> pages(parser, "PAGE", "");
     CommandLine line = cli::parseRequest<Options>(parser, arguments, help, version);
     if (line.request != Request::run) return line;
@@ -143,6 +177,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
                 "--random or the random policy");
     }
     options.pages = args::get(pages);
+    if (input) {
+        const std::string& format = args::get(input);
+        if (format == "lackey")
+            options.input = Input::lackey;
+        else if (format != "words")
+            return usageError("unknown input format " + cli::quoted(format) + " (words or lackey)");
+    }
+    if (options.input == Input::lackey && (random || pages))
+        return usageError("--input=lackey reads a trace from standard input: it goes without "
+                          "PAGEs and --random");
+    if ((pageSize || accesses) && options.input != Input::lackey)
+        return usageError(std::string(pageSize ? "--page-size" : "--accesses") +
+                          " reads a trace: it goes with --input=lackey");
+    const auto given = [](args::ValueFlag<std::string>& flag) {
+        return flag ? std::optional<std::string>(args::get(flag)) : std::nullopt;
+    };
+    if (!parseTraceReading(given(pageSize), given(accesses), options, error))
+        return usageError(error);
     return line;
 }
 

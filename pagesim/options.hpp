@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "command_line.hpp"
+#include "lackey.hpp"
 #include "replacement.hpp"
 
 namespace pagesim {
 
 enum class Show { trace, quiz, totals, compare };
+enum class Input { words, lackey };
 
 struct Options {
     std::vector<pagemodel::Policy> policies{pagemodel::Policy::fifo};
@@ -25,6 +27,9 @@ struct Options {
     std::size_t randomCount = 0;
     std::uint32_t maxPage = 10;
     std::uint64_t seed = 0;
+    Input input = Input::words;
+    std::uint64_t pageSize = 4096;  // of a lackey trace
+    pagemodel::Accesses accesses = pagemodel::Accesses::all;
 
     [[nodiscard]] bool readsStandardInput() const { return !random && pages.empty(); }
 };

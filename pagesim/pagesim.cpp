@@ -40,6 +40,13 @@ constexpr std::string_view helpText =
     "  -s, --seed=S          the seed of the drawn references and of the random\n"
     "                        policy (default 0): the same seed gives the same\n"
     "                        problem everywhere\n"
+    "      --input=FORMAT    words (the default), or lackey: a trace written by\n"
+    "                        valgrind --tool=lackey --trace-mem=yes, read from\n"
+    "                        standard input, each access a reference\n"
+    "      --page-size=BYTES with lackey: the bytes of a page, a power of two up to\n"
+    "                        1073741824 (default 4096); pages are shown as 0x and\n"
+    "                        their number in hexadecimal\n"
+    "      --accesses=KIND   with lackey: all (the default), data or instructions\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
@@ -72,12 +79,23 @@ void readReferences(console::Console& console, const Options& options, pagemodel
         else
             into.pages.growTo(0);
     };
-    const auto add = [&](std::string_view word) {
-        into.pages.add(into.names.intern(word));
+    const auto addPage = [&](PageId page) {
+        into.pages.add(page);
         if (into.pages.size() - batchStart == batchSize) handOn();
     };
+    const auto add = [&](std::string_view word) { addPage(into.names.intern(word)); };
     cli::WordCutter cutter;
-    if (options.random) {
+    if (options.input == Input::lackey) {
+        pagemodel::LackeyReader reader(options.pageSize, options.accesses);
+        pagemodel::PageNumbers numbers;
+        const auto addNumber = [&](std::uint64_t number) {
+            addPage(numbers.idOf(number, into.names));
+        };
+        for (std::string_view piece = console.readAvailable(); !piece.empty();
+             piece = console.readAvailable())
+            reader.feed(piece, addNumber);
+        reader.finish(addNumber);
+    } else if (options.random) {
         pagemodel::drawReferences(options.randomCount, options.maxPage, options.seed, add);
     } else if (!options.pages.empty()) {
         for (const std::string& argument : options.pages) {

@@ -217,6 +217,18 @@ TEST(Pagesim, CommandLineErrors) {
          "--seed draws references or Random's victims: it goes with --random or the random "
          "policy"},
         {{"--quiz=1"}, "option '--quiz' takes no value"},
+        {{"--input=xml"}, "unknown input format 'xml' (words or lackey)"},
+        {{"--input=lackey", "1"},
+         "--input=lackey reads a trace from standard input: it goes without PAGEs and --random"},
+        {{"--input=lackey", "-r", "3"},
+         "--input=lackey reads a trace from standard input: it goes without PAGEs and --random"},
+        {{"--page-size=4096"}, "--page-size reads a trace: it goes with --input=lackey"},
+        {{"--accesses=data", "--input=words"},
+         "--accesses reads a trace: it goes with --input=lackey"},
+        {{"--input=lackey", "--page-size=3000"},
+         "--page-size wants a power of two from 1 to 1073741824, not '3000'"},
+        {{"--input=lackey", "--accesses=stores"},
+         "unknown access kind 'stores' (all, data or instructions)"},
     };
     for (const Case& c : cases) {
         const console::Transcript transcript = run(c.arguments, "1 2 3");
@@ -254,6 +266,10 @@ TEST(Pagesim, NumericOptionsTakeTheirWholeRange) {
         {{"--compare=65536-65536"}, true},
         {{"--compare=0-1"}, false},
         {{"--compare=1-65537"}, false},
+        {{"--input=lackey", "--page-size=1"}, true},
+        {{"--input=lackey", "--page-size=1073741824"}, true},
+        {{"--input=lackey", "--page-size=0"}, false},
+        {{"--input=lackey", "--page-size=2147483648"}, false},
     };
     for (const Case& c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);
@@ -271,6 +287,53 @@ TEST(Pagesim, NumericOptionsTakeTheirWholeRange) {
     const Options range = parseCommandLine({"--compare=1-65536"}).options;
     EXPECT_EQ(range.fewestFrames, 1U);
     EXPECT_EQ(range.mostFrames, 65536U);
+}
+
+// A trace of valgrind's lackey tool: its access lines as pages of the size asked for, named in
+// hexadecimal, every other line skipped; and every frame count from one pass, LRU and OPT as a
+// run a frame count gives them.
+TEST(Pagesim, ReadsAValgrindTrace) {
+    const std::string trace =
+        "==41== Lackey, an example Valgrind tool\n"
+        "I  04016c0,3\n"
+        " S 1ffefffd48,8\n"
+        " L 0403ffe,4\n"
+        "output of the program\n"
+        " M 0404010,2\n"
+        "I  04016c3,5\n";
+    EXPECT_EQ(output({"--input=lackey", "--csv", "-f", "2"}, trace),
+              "policy,step,page,result,victim,frame1,frame2\n"
+              "fifo,1,0x401,fault,,0x401,\n"
+              "fifo,2,0x1ffefff,fault,,0x401,0x1ffefff\n"
+              "fifo,3,0x403,fault,0x401,0x403,0x1ffefff\n"
+              "fifo,4,0x404,fault,0x1ffefff,0x403,0x404\n"
+              "fifo,5,0x404,hit,,0x403,0x404\n"
+              "fifo,6,0x401,fault,0x403,0x401,0x404\n");
+    EXPECT_EQ(output({"--input=lackey", "--accesses=instructions", "--page-size=1", "--totals"},
+                     trace),
+              "policy  frames  references  faults  hits  hit ratio\n"
+              "FIFO         3           8       8     0      0.00%\n");
+    EXPECT_EQ(output({"--input=lackey", "--accesses=data", "--page-size=1073741824", "--csv"},
+                     "I  0,1\n L 40000000,4\n"),
+              "policy,step,page,result,victim,frame1,frame2,frame3\n"
+              "fifo,1,0x1,fault,,0x1,,\n");
+    // Every frame count at once equals a run a frame count.
+    std::string many;
+    for (unsigned i = 0; i < 3000; ++i)
+        many += " L " + std::to_string((i * 7919U) % 50000U) + "0,4\n";
+    const std::string compared =
+        output({"--input=lackey", "--page-size=16", "-p", "lru,opt", "--compare=1-600", "--csv"},
+               many);
+    for (const char* policy : {"lru", "opt"}) {
+        for (const unsigned frames : {1U, 17U, 250U, 600U}) {
+            const std::vector<std::string> single = linesOf(output(
+                {"--input=lackey", "--page-size=16", "-p", policy, "-f", std::to_string(frames),
+                 "--totals", "--csv"},
+                many));
+            ASSERT_EQ(single.size(), 2U);
+            EXPECT_NE(compared.find(single[1]), std::string::npos) << single[1];
+        }
+    }
 }
 
 // After "--" every argument is a page, even one that looks like an option.

@@ -1,0 +1,98 @@
+#include "lackey.hpp"
+
+#include <array>
+#include <charconv>
+
+namespace pagemodel {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<Access> accessOf(std::string_view line) {
+    if (line.size() > longestAccessLine) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t at = 0;
+    while (at < line.size() && isBlank(line[at])) ++at;
+    if (at == line.size()) return std::nullopt;
+    const char kind = line[at++];
+    if (kind != 'I' && kind != 'L' && kind != 'S' && kind != 'M') return std::nullopt;
+    if (at == line.size() || !isBlank(line[at])) return std::nullopt;
+    while (at < line.size() && isBlank(line[at])) ++at;
+    // The address: hexadecimal digits, as many leading zeros as there are, the rest in 64 bits.
+    std::uint64_t address = 0;
+    const std::size_t digits = at;
+    for (; at < line.size() && hexDigit(line[at]) >= 0; ++at) {
+        if (address >> 60U != 0) return std::nullopt;
+        address = address << 4U | static_cast<std::uint64_t>(hexDigit(line[at]));
+    }
+    if (at == digits || at == line.size() || line[at] != ',') return std::nullopt;
+    ++at;
+    std::uint64_t size = 0;
+    const std::size_t sizeDigits = at;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
+        size = size * 10 + static_cast<std::uint64_t>(line[at] - '0');
+        if (size > mostAccessBytes) return std::nullopt;
+    }
+    if (at == sizeDigits || size == 0) return std::nullopt;
+    while (at < line.size() && isBlank(line[at])) ++at;
+    if (at != line.size()) return std::nullopt;
+    if (address > UINT64_MAX - (size - 1)) return std::nullopt;  // past the last address
+    return Access{kind == 'I', address, size};
+}
+
+std::string pageNameOf(std::uint64_t number) {
+    std::array<char, 2 + 16> text{'0', 'x'};
+    const auto written = std::to_chars(text.data() + 2, text.data() + text.size(), number, 16);
+    return std::string(text.data(), written.ptr);
+}
+
+namespace {
+
+std::size_t slotOf(std::uint64_t number, unsigned bits) {
+    return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ULL) >> (64U - bits));
+}
+
+}  // namespace
+
+// Twice the slots, each page put again: the table stays at most half full.
+void PageNumbers::grow() {
+    bits_ = bits_ == 0 ? 10 : bits_ + 1;
+    std::vector<Slot> old(std::size_t{1} << bits_);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.page == UINT32_MAX) continue;
+        std::size_t at = slotOf(slot.number, bits_);
+        while (slots_[at].page != UINT32_MAX) at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
+PageId PageNumbers::idOf(std::uint64_t number, PageNames& names) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = slotOf(number, bits_);; at = (at + 1) & mask) {
+        Slot& slot = slots_[at];
+        if (slot.page == UINT32_MAX) {
+            slot = {number, names.intern(pageNameOf(number))};
+            ++used_;
+            return slot.page;
+        }
+        if (slot.number == number) return slot.page;
+    }
+}
+
+LackeyReader::LackeyReader(std::uint64_t pageSize, Accesses accesses) : accesses_(accesses) {
+    while ((std::uint64_t{1} << shift_) < pageSize) ++shift_;
+}
+
+}  // namespace pagemodel

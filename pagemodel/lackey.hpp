@@ -1,0 +1,127 @@
+// Memory references from a trace of valgrind's lackey tool (valgrind --tool=lackey
+// --trace-mem=yes PROGRAM), as pages. Its access lines are "I  ADDR,SIZE" (an instruction fetch),
+// " L ADDR,SIZE" (a load), " S ADDR,SIZE" (a store) and " M ADDR,SIZE" (a load and a store of the
+// same bytes: one reference), ADDR in hexadecimal and SIZE in decimal; every other line (valgrind's
+// own "==PID==" lines, the program's output, garbage) is skipped. The trace is read as it arrives,
+// a line at a time: only a line's worth of its text is ever held.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pages.hpp"
+
+namespace pagemodel {
+
+enum class Accesses { all, data, instructions };
+
+struct Access {
+    bool instruction;
+    std::uint64_t address;
+    std::uint64_t size;  // 1 to mostAccessBytes
+};
+
+// The longest line read as an access (longer ones are skipped, however they go on), and the
+// largest access: valgrind's are of a few dozen bytes at most (a vector register), and a larger
+// size in a garbled line would stand for thousands of references with small pages.
+inline constexpr std::size_t longestAccessLine = 256;
+inline constexpr std::uint64_t mostAccessBytes = 4096;
+
+// The access a line (without its line end) writes, or nothing for any other line.
+std::optional<Access> accessOf(std::string_view line);
+
+// The name of page `number`, as every output shows it: "0x4016c".
+std::string pageNameOf(std::uint64_t number);
+
+// Page numbers to the page's number in a reference string, a name made only for a page not seen
+// before: a trace of millions of accesses has a few thousand pages.
+class PageNumbers {
+public:
+    PageId idOf(std::uint64_t number, PageNames& names);
+
+private:
+    struct Slot {
+        std::uint64_t number;
+        PageId page = UINT32_MAX;  // UINT32_MAX: empty
+    };
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    unsigned bits_ = 0;
+};
+
+// Cuts a trace that arrives in pieces into lines, and hands each page its accesses of the kind
+// asked for reference to onPage (the page's number), pages of `pageSize` bytes, a power of two:
+// an access that crosses a page's end references each page it touches, in increasing order.
+class LackeyReader {
+public:
+    LackeyReader(std::uint64_t pageSize, Accesses accesses);
+
+    template <typename OnPage>
+    void feed(std::string_view piece, OnPage onPage) {
+        for (std::size_t at = 0; at < piece.size();) {
+            const std::size_t end = piece.find('\n', at);
+            const std::string_view part = piece.substr(at, end - at);
+            if (end == std::string_view::npos) {
+                keep(part);
+                return;
+            }
+            if (partial_.empty() && !overlong_) {
+                take(part, onPage);
+            } else {
+                keep(part);
+                if (!overlong_) take(partial_, onPage);
+                partial_.clear();
+                overlong_ = false;
+            }
+            at = end + 1;
+        }
+    }
+
+    // The trace has ended: its last line, if it had no line end.
+    template <typename OnPage>
+    void finish(OnPage onPage) {
+        if (!overlong_) take(partial_, onPage);
+        partial_.clear();
+        overlong_ = false;
+    }
+
+private:
+    void keep(std::string_view part) {
+        if (overlong_ || partial_.size() + part.size() > longestAccessLine) {
+            overlong_ = true;
+            partial_.clear();
+            return;
+        }
+        partial_.append(part);
+    }
+
+    template <typename OnPage>
+    void take(std::string_view line, OnPage onPage) {
+        const std::optional<Access> access = accessOf(line);
+        if (!access || !wanted(*access)) return;
+        // Counted to the last page, not past it: the last page of all has no page after it.
+        const std::uint64_t last = (access->address + (access->size - 1)) >> shift_;
+        for (std::uint64_t page = access->address >> shift_;; ++page) {
+            onPage(page);
+            if (page == last) return;
+        }
+    }
+
+    [[nodiscard]] bool wanted(const Access& access) const {
+        return accesses_ == Accesses::all ||
+               access.instruction == (accesses_ == Accesses::instructions);
+    }
+
+    unsigned shift_ = 0;
+    Accesses accesses_;
+    std::string partial_;
+    bool overlong_ = false;
+};
+
+}  // namespace pagemodel

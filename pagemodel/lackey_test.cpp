@@ -1,0 +1,124 @@
+#include "lackey.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pagemodel {
+namespace {
+
+TEST(Lackey, AccessLinesAndEverythingElse) {
+    struct Case {
+        std::string line;
+        bool access;
+        bool instruction = false;
+        std::uint64_t address = 0;
+        std::uint64_t size = 0;
+    };
+    const Case cases[] = {
+        {"I  04016c0,3", true, true, 0x4016c0, 3},
+        {" L 1ffefffd48,8", true, false, 0x1ffefffd48, 8},
+        {" S 0000000000ffffffffffffffff,1", true, false, UINT64_MAX, 1},  // leading zeros
+        {" M 7ff000a3C,16\r", true, false, 0x7ff000a3c, 16},
+        {" L fffffffffffffff8,8", true, false, 0xfffffffffffffff8, 8},  // ends on the last byte
+        {" L fffffffffffffff9,8", false},                                 // goes past it
+        {" L 10000000000000000,4", false},                                // more than 64 bits
+        {"==12345== Memcheck, a memory error detector", false},
+        {"total 40", false},
+        {"I 4016c0", false},
+        {" L 4016c0,", false},
+        {" L ,4", false},
+        {" L 4016c0,0", false},
+        {" L 4016c0,4097", false},  // larger than any access
+        {" L 4016c0,4096", true, false, 0x4016c0, 4096},
+        {" X 4016c0,4", false},
+        {" L4016c0,4", false},
+        {" L 4016c0,4 extra", false},
+        {" L 40g6c0,4", false},
+        {"", false},
+        {std::string(300, ' ') + "L 1,1", false},  // longer than an access line
+    };
+    for (const Case& c : cases) {
+        const std::optional<Access> access = accessOf(c.line);
+        ASSERT_EQ(access.has_value(), c.access) << c.line;
+        if (!access) continue;
+        EXPECT_EQ(access->instruction, c.instruction) << c.line;
+        EXPECT_EQ(access->address, c.address) << c.line;
+        EXPECT_EQ(access->size, c.size) << c.line;
+    }
+}
+
+std::vector<std::uint64_t> pagesOf(const std::vector<std::string>& pieces, std::uint64_t pageSize,
+                                   Accesses accesses) {
+    std::vector<std::uint64_t> pages;
+    LackeyReader reader(pageSize, accesses);
+    const auto onPage = [&](std::uint64_t page) { pages.push_back(page); };
+    for (const std::string& piece : pieces) reader.feed(piece, onPage);
+    reader.finish(onPage);
+    return pages;
+}
+
+const std::string trace =
+    "==7== Command: ls\n"
+    "I  04016c0,3\n"
+    " S 1ffefffd48,8\n"
+    " L 0403ffe,4\n"  // crosses from page 0x403 to 0x404
+    " M 0404010,2\n"
+    "hello from the program\n"
+    "I  0401fff,2";  // the last line, without a line end, crossing too
+
+// However the trace is cut into pieces, the same pages come out; each kind of access as asked;
+// an access that crosses a page's end references both pages.
+TEST(Lackey, PagesOfATraceInAnyPieces) {
+    const std::vector<std::uint64_t> all = {0x401, 0x1ffefff, 0x403, 0x404, 0x404, 0x401, 0x402};
+    for (std::size_t cut = 0; cut <= trace.size(); ++cut) {
+        for (std::size_t second = cut; second <= trace.size(); second += 7) {
+            const std::vector<std::string> pieces = {trace.substr(0, cut),
+                                                     trace.substr(cut, second - cut),
+                                                     trace.substr(second)};
+            ASSERT_EQ(pagesOf(pieces, 4096, Accesses::all), all) << cut << " " << second;
+        }
+    }
+    EXPECT_EQ(pagesOf({trace}, 4096, Accesses::instructions),
+              (std::vector<std::uint64_t>{0x401, 0x401, 0x402}));
+    EXPECT_EQ(pagesOf({trace}, 4096, Accesses::data),
+              (std::vector<std::uint64_t>{0x1ffefff, 0x403, 0x404, 0x404}));
+    EXPECT_EQ(pagesOf({trace}, 1U << 30U, Accesses::all),
+              (std::vector<std::uint64_t>{0, 0x7f, 0, 0, 0}));
+    EXPECT_EQ(pagesOf({" L 10,3\n"}, 1, Accesses::all),
+              (std::vector<std::uint64_t>{0x10, 0x11, 0x12}));
+    // The last bytes of all: the pages end there, with bytes of a page each as with larger ones.
+    EXPECT_EQ(pagesOf({" L fffffffffffffffe,2\n"}, 1, Accesses::all),
+              (std::vector<std::uint64_t>{UINT64_MAX - 1, UINT64_MAX}));
+    EXPECT_EQ(pagesOf({" L fffffffffffffff0,16\n"}, 4096, Accesses::all),
+              (std::vector<std::uint64_t>{0xfffffffffffff}));
+}
+
+// A line longer than any access is skipped whole, however long and however it arrives, and the
+// next line is read.
+TEST(Lackey, LongLinesAreSkippedWhole) {
+    const std::string longLine = " L 1" + std::string(5000, '0') + ",4\n";
+    const std::vector<std::uint64_t> one = {0x2};
+    EXPECT_EQ(pagesOf({longLine + " L 2000,4\n"}, 4096, Accesses::all), one);
+    EXPECT_EQ(pagesOf({longLine.substr(0, 100), longLine.substr(100), " L 2000,4\n"}, 4096,
+                      Accesses::all),
+              one);
+    EXPECT_EQ(pagesOf({longLine.substr(0, 3000), longLine.substr(3000), " L 2000,4"}, 4096,
+                      Accesses::all),
+              one);
+}
+
+TEST(Lackey, PagesAreNamedInHexadecimalAndNumberedOnce) {
+    EXPECT_EQ(pageNameOf(0x4016c), "0x4016c");
+    EXPECT_EQ(pageNameOf(0), "0x0");
+    EXPECT_EQ(pageNameOf(UINT64_MAX), "0xffffffffffffffff");
+    PageNames names;
+    PageNumbers numbers;
+    for (std::uint64_t n = 0; n < 5000; ++n) ASSERT_EQ(numbers.idOf(n * 4097, names), n);
+    for (std::uint64_t n = 5000; n-- > 0;) ASSERT_EQ(numbers.idOf(n * 4097, names), n);
+    EXPECT_EQ(names.name(7), pageNameOf(7 * 4097));
+}
+
+}  // namespace
+}  // namespace pagemodel
