@@ -96,7 +96,7 @@ private:
     // to be shown puts every file's together.
     std::vector<std::vector<Range>> runsOf_;
     std::size_t runs_ = 0;  // of every file
-    Block next_ = 0;                       // where next fit looks first
+    Block next_ = 0;        // where next fit looks first
     Counts counts_;
 };
 

@@ -2,18 +2,27 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 namespace pagemodel {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Each byte's value as a hexadecimal digit, or -1: a trace has tens of millions of addresses.
+constexpr std::array<std::int8_t, 256> hexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (std::int8_t& value : values) value = -1;
+    for (int c = 0; c < 10; ++c)
+        values[static_cast<std::size_t>('0' + c)] = static_cast<std::int8_t>(c);
+    for (int c = 0; c < 6; ++c) {
+        values[static_cast<std::size_t>('a' + c)] = static_cast<std::int8_t>(10 + c);
+        values[static_cast<std::size_t>('A' + c)] = static_cast<std::int8_t>(10 + c);
+    }
+    return values;
+}();
+
+int hexDigit(char c) { return hexValues[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -30,9 +39,9 @@ std::optional<Access> accessOf(std::string_view line) {
     // The address: hexadecimal digits, as many leading zeros as there are, the rest in 64 bits.
     std::uint64_t address = 0;
     const std::size_t digits = at;
-    for (; at < line.size() && hexDigit(line[at]) >= 0; ++at) {
+    for (int digit = 0; at < line.size() && (digit = hexDigit(line[at])) >= 0; ++at) {
         if (address >> 60U != 0) return std::nullopt;
-        address = address << 4U | static_cast<std::uint64_t>(hexDigit(line[at]));
+        address = address << 4U | static_cast<std::uint64_t>(digit);
     }
     if (at == digits || at == line.size() || line[at] != ',') return std::nullopt;
     ++at;
@@ -78,6 +87,7 @@ void PageNumbers::grow() {
 }
 
 PageId PageNumbers::idOf(std::uint64_t number, PageNames& names) {
+    if (used_ > 0 && number == last_.number) return last_.page;
     if (2 * (used_ + 1) > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = slotOf(number, bits_);; at = (at + 1) & mask) {
@@ -85,9 +95,11 @@ PageId PageNumbers::idOf(std::uint64_t number, PageNames& names) {
         if (slot.page == UINT32_MAX) {
             slot = {number, names.intern(pageNameOf(number))};
             ++used_;
-            return slot.page;
+        } else if (slot.number != number) {
+            continue;
         }
-        if (slot.number == number) return slot.page;
+        last_ = slot;
+        return slot.page;
     }
 }
 

@@ -53,6 +53,7 @@ private:
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
     unsigned bits_ = 0;
+    Slot last_;  // the page looked up last: the next access is mostly on it again
 };
 
 // Cuts a trace that arrives in pieces into lines, and hands each page its accesses of the kind

@@ -22,8 +22,8 @@ TEST(Lackey, AccessLinesAndEverythingElse) {
         {" S 0000000000ffffffffffffffff,1", true, false, UINT64_MAX, 1},  // leading zeros
         {" M 7ff000a3C,16\r", true, false, 0x7ff000a3c, 16},
         {" L fffffffffffffff8,8", true, false, 0xfffffffffffffff8, 8},  // ends on the last byte
-        {" L fffffffffffffff9,8", false},                                 // goes past it
-        {" L 10000000000000000,4", false},                                // more than 64 bits
+        {" L fffffffffffffff9,8", false},                               // goes past it
+        {" L 10000000000000000,4", false},                              // more than 64 bits
         {"==12345== Memcheck, a memory error detector", false},
         {"total 40", false},
         {"I 4016c0", false},
@@ -74,9 +74,8 @@ TEST(Lackey, PagesOfATraceInAnyPieces) {
     const std::vector<std::uint64_t> all = {0x401, 0x1ffefff, 0x403, 0x404, 0x404, 0x401, 0x402};
     for (std::size_t cut = 0; cut <= trace.size(); ++cut) {
         for (std::size_t second = cut; second <= trace.size(); second += 7) {
-            const std::vector<std::string> pieces = {trace.substr(0, cut),
-                                                     trace.substr(cut, second - cut),
-                                                     trace.substr(second)};
+            const std::vector<std::string> pieces = {
+                trace.substr(0, cut), trace.substr(cut, second - cut), trace.substr(second)};
             ASSERT_EQ(pagesOf(pieces, 4096, Accesses::all), all) << cut << " " << second;
         }
     }

@@ -70,8 +70,8 @@ std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
         }
         const PageId page = pages[r];
         if (lastUse[page] != unseen) {
-            const auto since = static_cast<std::size_t>(
-                static_cast<std::int64_t>(marked) - marks.upTo(lastUse[page]));
+            const auto since = static_cast<std::size_t>(static_cast<std::int64_t>(marked) -
+                                                        marks.upTo(lastUse[page]));
             const std::size_t depth = since + 1;
             if (depth <= most) ++hitsAt[depth];
             marks.add(lastUse[page], -1);

@@ -31,8 +31,8 @@ TEST(Stack, OnePassGivesTheFaultsOfARunAFrameCount) {
         std::size_t most;
     };
     const Case cases[] = {
-        {0, 1, 0, 4},      {1, 1, 0, 3},     {12, 5, 0, 7},       {200, 3, 0, 5},
-        {3000, 8, 0, 10},  {3000, 40, 0, 12}, {3000, 40, 0, 60},  {5000, 300, 3, 40},
+        {0, 1, 0, 4},        {1, 1, 0, 3},        {12, 5, 0, 7},     {200, 3, 0, 5},
+        {3000, 8, 0, 10},    {3000, 40, 0, 12},   {3000, 40, 0, 60}, {5000, 300, 3, 40},
         {5000, 300, 3, 320}, {2500, 2000, 0, 30},
     };
     std::uint64_t seed = 1;
@@ -41,9 +41,9 @@ TEST(Stack, OnePassGivesTheFaultsOfARunAFrameCount) {
         References refs;
         std::uint64_t last = 0;
         for (std::size_t i = 0; i < c.references; ++i) {
-            last = c.stride == 0 ? generator.below(c.pages)
-                                 : (last + generator.below(2 * c.stride + 1) + c.pages - c.stride) %
-                                       c.pages;
+            last = c.stride == 0
+                       ? generator.below(c.pages)
+                       : (last + generator.below(2 * c.stride + 1) + c.pages - c.stride) % c.pages;
             refs.add(std::to_string(last));
         }
         const std::string where = std::to_string(c.references) + " references of " +

@@ -185,8 +185,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
             return usageError("unknown input format " + cli::quoted(format) + " (words or lackey)");
     }
     if (options.input == Input::lackey && (random || pages))
-        return usageError("--input=lackey reads a trace from standard input: it goes without "
-                          "PAGEs and --random");
+        return usageError(
+            "--input=lackey reads a trace from standard input: it goes without "
+            "PAGEs and --random");
     if ((pageSize || accesses) && options.input != Input::lackey)
         return usageError(std::string(pageSize ? "--page-size" : "--accesses") +
                           " reads a trace: it goes with --input=lackey");

@@ -145,15 +145,13 @@ std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options
     return outcomes;
 }
 
-// The faults of `policy` for every frame count from 1 to `most`. LRU and OPT come from one pass
-// (stack.hpp); the others take a run a frame count, but only up to the distinct pages: with as
-// many frames as pages or more, nothing is ever replaced, and every policy faults once a page.
+// The faults of `policy` (not OPT) for every frame count from 1 to `most`. LRU comes from one
+// pass (stack.hpp); the others take a run a frame count, but only up to the distinct pages: with
+// as many frames as pages or more, nothing is ever replaced, and every policy faults once a page.
 std::vector<std::size_t> faultsUpTo(pagemodel::Policy policy, std::size_t most,
-                                    const pagemodel::Problem& problem,
-                                    const pagemodel::PageIds& nextUses) {
+                                    const pagemodel::Problem& problem) {
     if (policy == pagemodel::Policy::lru)
         return pagemodel::lruFaultsUpTo(most, problem.pages, problem.distinctPages);
-    if (policy == pagemodel::Policy::opt) return pagemodel::optFaultsUpTo(most, nextUses);
     std::vector<std::size_t> faults;
     for (std::size_t frames = 1; frames <= most; ++frames) {
         faults.push_back(frames > std::max<std::size_t>(problem.distinctPages, 1)
@@ -163,19 +161,28 @@ std::vector<std::size_t> faultsUpTo(pagemodel::Policy policy, std::size_t most,
     return faults;
 }
 
-// By policy, then by frames.
-std::vector<Outcome> comparison(const Options& options, const pagemodel::References& references) {
+// By policy, then by frames. OPT comes last, from one pass over the next uses, which take the
+// pages' place: the references are held once, whatever the policies.
+std::vector<Outcome> comparison(const Options& options, pagemodel::References& references) {
+    const std::size_t count = references.pages.size();
+    const std::size_t distinct = references.names.size();
+    std::vector<std::vector<std::size_t>> faults(options.policies.size());
+    const pagemodel::Problem problem{references.pages, distinct, options.seed};
+    for (std::size_t p = 0; p < options.policies.size(); ++p) {
+        if (!pagemodel::looksAhead(options.policies[p]))
+            faults[p] = faultsUpTo(options.policies[p], options.mostFrames, problem);
+    }
+    for (std::size_t p = 0; p < options.policies.size(); ++p) {
+        if (!pagemodel::looksAhead(options.policies[p])) continue;
+        pagemodel::makeNextUses(references.pages, distinct);
+        faults[p] = pagemodel::optFaultsUpTo(options.mostFrames, references.pages);
+        break;  // each policy is chosen once
+    }
     std::vector<Outcome> outcomes;
-    const pagemodel::Problem problem{references.pages, references.names.size(), options.seed};
-    pagemodel::PageIds nextUses;
-    for (const pagemodel::Policy policy : options.policies) {
-        if (pagemodel::looksAhead(policy) && nextUses.empty())
-            nextUses = pagemodel::nextUsesOf(references.pages, references.names.size());
-        const std::vector<std::size_t> faults =
-            faultsUpTo(policy, options.mostFrames, problem, nextUses);
+    for (std::size_t p = 0; p < options.policies.size(); ++p) {
         for (std::size_t frames = options.fewestFrames; frames <= options.mostFrames; ++frames) {
-            const pagemodel::Totals totals{references.pages.size(), faults[frames - 1]};
-            outcomes.push_back({policy, frames, totals});
+            const pagemodel::Totals totals{count, faults[p][frames - 1]};
+            outcomes.push_back({options.policies[p], frames, totals});
         }
     }
     return outcomes;
@@ -188,7 +195,7 @@ std::optional<std::string> simulate(console::Console& console, const Options& op
         if (!console.failed()) showTotals(console, options, outcomes);
         return std::nullopt;
     }
-    const pagemodel::References references = allReferences(console, options);
+    pagemodel::References references = allReferences(console, options);
     if (console.failed()) return std::nullopt;
     if (options.show == Show::compare)
         showComparison(console, options, comparison(options, references));

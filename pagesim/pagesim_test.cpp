@@ -309,10 +309,10 @@ TEST(Pagesim, ReadsAValgrindTrace) {
               "fifo,4,0x404,fault,0x1ffefff,0x403,0x404\n"
               "fifo,5,0x404,hit,,0x403,0x404\n"
               "fifo,6,0x401,fault,0x403,0x401,0x404\n");
-    EXPECT_EQ(output({"--input=lackey", "--accesses=instructions", "--page-size=1", "--totals"},
-                     trace),
-              "policy  frames  references  faults  hits  hit ratio\n"
-              "FIFO         3           8       8     0      0.00%\n");
+    EXPECT_EQ(
+        output({"--input=lackey", "--accesses=instructions", "--page-size=1", "--totals"}, trace),
+        "policy  frames  references  faults  hits  hit ratio\n"
+        "FIFO         3           8       8     0      0.00%\n");
     EXPECT_EQ(output({"--input=lackey", "--accesses=data", "--page-size=1073741824", "--csv"},
                      "I  0,1\n L 40000000,4\n"),
               "policy,step,page,result,victim,frame1,frame2,frame3\n"
@@ -321,15 +321,14 @@ TEST(Pagesim, ReadsAValgrindTrace) {
     std::string many;
     for (unsigned i = 0; i < 3000; ++i)
         many += " L " + std::to_string((i * 7919U) % 50000U) + "0,4\n";
-    const std::string compared =
-        output({"--input=lackey", "--page-size=16", "-p", "lru,opt", "--compare=1-600", "--csv"},
-               many);
+    const std::string compared = output(
+        {"--input=lackey", "--page-size=16", "-p", "lru,opt", "--compare=1-600", "--csv"}, many);
     for (const char* policy : {"lru", "opt"}) {
         for (const unsigned frames : {1U, 17U, 250U, 600U}) {
-            const std::vector<std::string> single = linesOf(output(
-                {"--input=lackey", "--page-size=16", "-p", policy, "-f", std::to_string(frames),
-                 "--totals", "--csv"},
-                many));
+            const std::vector<std::string> single =
+                linesOf(output({"--input=lackey", "--page-size=16", "-p", policy, "-f",
+                                std::to_string(frames), "--totals", "--csv"},
+                               many));
             ASSERT_EQ(single.size(), 2U);
             EXPECT_NE(compared.find(single[1]), std::string::npos) << single[1];
         }
