@@ -13,11 +13,10 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr std::array<std::int8_t, 256> hexValues = [] {
     std::array<std::int8_t, 256> values{};
     for (std::int8_t& value : values) value = -1;
-    for (int c = 0; c < 10; ++c)
-        values[static_cast<std::size_t>('0' + c)] = static_cast<std::int8_t>(c);
-    for (int c = 0; c < 6; ++c) {
-        values[static_cast<std::size_t>('a' + c)] = static_cast<std::int8_t>(10 + c);
-        values[static_cast<std::size_t>('A' + c)] = static_cast<std::int8_t>(10 + c);
+    for (std::size_t c = 0; c < 10; ++c) values['0' + c] = static_cast<std::int8_t>(c);
+    for (std::size_t c = 0; c < 6; ++c) {
+        values['a' + c] = static_cast<std::int8_t>(10 + c);
+        values['A' + c] = static_cast<std::int8_t>(10 + c);
     }
     return values;
 }();
@@ -61,7 +60,7 @@ std::optional<Access> accessOf(std::string_view line) {
 std::string pageNameOf(std::uint64_t number) {
     std::array<char, 2 + 16> text{'0', 'x'};
     const auto written = std::to_chars(text.data() + 2, text.data() + text.size(), number, 16);
-    return std::string(text.data(), written.ptr);
+    return {text.data(), written.ptr};
 }
 
 namespace {

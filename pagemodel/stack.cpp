@@ -43,6 +43,23 @@ private:
 
 constexpr std::uint32_t unseen = 0;
 
+// The times of last use numbered anew from 1, in the same order, and the tree's marks put at
+// them; the last time given.
+std::size_t renumber(std::vector<std::uint32_t>& lastUse, Fenwick& marks) {
+    std::vector<PageId> byLastUse;
+    for (PageId page = 0; page < lastUse.size(); ++page)
+        if (lastUse[page] != unseen) byLastUse.push_back(page);
+    std::sort(byLastUse.begin(), byLastUse.end(),
+              [&](PageId a, PageId b) { return lastUse[a] < lastUse[b]; });
+    marks = Fenwick(marks.size());
+    std::size_t now = 0;
+    for (const PageId page : byLastUse) {
+        lastUse[page] = static_cast<std::uint32_t>(++now);
+        marks.add(now, 1);
+    }
+    return now;
+}
+
 }  // namespace
 
 std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
@@ -54,21 +71,8 @@ std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
     Fenwick marks(std::max<std::size_t>(2 * distinctPages, 1024));
     std::size_t now = 0;
     std::size_t marked = 0;
-    for (std::size_t r = 0; r < pages.size(); ++r) {
-        if (now == marks.size()) {
-            std::vector<PageId> byLastUse;
-            for (PageId page = 0; page < distinctPages; ++page)
-                if (lastUse[page] != unseen) byLastUse.push_back(page);
-            std::sort(byLastUse.begin(), byLastUse.end(),
-                      [&](PageId a, PageId b) { return lastUse[a] < lastUse[b]; });
-            marks = Fenwick(marks.size());
-            now = 0;
-            for (const PageId page : byLastUse) {
-                lastUse[page] = static_cast<std::uint32_t>(++now);
-                marks.add(now, 1);
-            }
-        }
-        const PageId page = pages[r];
+    for (const PageId page : pages) {
+        if (now == marks.size()) now = renumber(lastUse, marks);
         if (lastUse[page] != unseen) {
             const auto since = static_cast<std::size_t>(static_cast<std::int64_t>(marked) -
                                                         marks.upTo(lastUse[page]));
