@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "args.hpp"
 #include "console.hpp"
+#include "progress.hpp"
 
 namespace cli {
 
@@ -86,7 +88,14 @@ int runProgram(const Program& program, const std::vector<std::string>& arguments
             if (line.options.readsStandardInput())
                 console::sayReadingUntilEnd(streams, program.name, program.reads);
             try {
-                wrongOperation = work(console, line.options);
+                // Work that may take long is handed a Progress to say how far it is.
+                if constexpr (std::is_invocable_v<Work&, console::Console&, decltype(line.options)&,
+                                                  Progress&>) {
+                    Progress progress(streams, program.name);
+                    wrongOperation = work(console, line.options, progress);
+                } else {
+                    wrongOperation = work(console, line.options);
+                }
             } catch (const std::bad_alloc&) {
                 console.fail(program.outOfMemory);
             }

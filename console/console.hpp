@@ -138,6 +138,8 @@ struct Streams {
     // When a person types standard input at a terminal: the keys that end it ("Ctrl-D"); empty
     // for a pipe or a file.
     std::string_view typedInputEnds = {};
+    // Whether standard error is a terminal a person watches, where long work may say how far it is.
+    bool errorsWatched = false;
 };
 
 // What a command-line program that reads standard input to its end says on standard error when a

@@ -42,6 +42,9 @@ private:
 };
 
 constexpr std::uint32_t unseen = 0;
+// How often a pass tells its progress, in references: often enough for a person, seldom enough to
+// cost nothing.
+constexpr std::size_t progressEvery = 4096;
 
 // The times of last use numbered anew from 1, in the same order, and the tree's marks put at
 // them; the last time given.
@@ -63,7 +66,7 @@ std::size_t renumber(std::vector<std::uint32_t>& lastUse, Fenwick& marks) {
 }  // namespace
 
 std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
-                                       std::size_t distinctPages) {
+                                       std::size_t distinctPages, cli::Progress* progress) {
     std::vector<std::size_t> hitsAt(most + 1);
     // Each page's last use as a time from 1, with a mark at that time in the tree; the times
     // are numbered anew, in the same order, whenever they run out.
@@ -71,7 +74,10 @@ std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
     Fenwick marks(std::max<std::size_t>(2 * distinctPages, 1024));
     std::size_t now = 0;
     std::size_t marked = 0;
+    std::size_t replayed = 0;
     for (const PageId page : pages) {
+        if (progress != nullptr && ++replayed % progressEvery == 0)
+            progress->show("LRU, references replayed:", replayed, pages.size());
         if (now == marks.size()) now = renumber(lastUse, marks);
         if (lastUse[page] != unseen) {
             const auto since = static_cast<std::size_t>(static_cast<std::int64_t>(marked) -
@@ -88,13 +94,16 @@ std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
     return faultsFromDepths(hitsAt, pages.size());
 }
 
-std::vector<std::size_t> optFaultsUpTo(std::size_t most, const PageIds& nextUses) {
+std::vector<std::size_t> optFaultsUpTo(std::size_t most, const PageIds& nextUses,
+                                       cli::Progress* progress) {
     std::vector<std::size_t> hitsAt(most + 1);
     // Each page in the stack by its next use: the page referenced at time t is the one whose
     // next use is t, and the sooner a page's next use, the higher it stays.
     std::vector<std::uint32_t> stack;
     stack.reserve(std::min<std::size_t>(most, 1U << 20U));
     for (std::size_t t = 0; t < nextUses.size(); ++t) {
+        if (progress != nullptr && t % progressEvery == 0 && t > 0)
+            progress->show("OPT, references replayed:", t, nextUses.size());
         const auto now = static_cast<std::uint32_t>(t);
         if (!stack.empty() && stack[0] == now) {
             stack[0] = nextUses[t];

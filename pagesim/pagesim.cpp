@@ -63,15 +63,16 @@ using pagemodel::PageId;
 // Every reference, from the PAGE arguments, the generator or standard input to its end, into
 // `into`: its pages' names numbered in into.names and the numbers added to into.pages. Each
 // batch of them is handed to onBatch(first, count) as it is complete; unless `keep`, it is then
-// dropped.
+// dropped. A trace of gigabytes takes a while: `progress` hears the count.
 template <typename OnBatch>
 void readReferences(console::Console& console, const Options& options, pagemodel::References& into,
-                    bool keep, OnBatch onBatch) {
+                    bool keep, cli::Progress& progress, OnBatch onBatch) {
     std::size_t batchStart = 0;
     std::size_t count = 0;
     const auto handOn = [&] {
         const std::size_t size = into.pages.size() - batchStart;
         count += size;
+        progress.show("references read:", count);
         if (count > mostReferences) console.fail("too many references");
         if (size > 0 && !console.failed()) onBatch(into.pages.begin() + batchStart, size);
         if (keep)
@@ -111,15 +112,17 @@ void readReferences(console::Console& console, const Options& options, pagemodel
     handOn();
 }
 
-pagemodel::References allReferences(console::Console& console, const Options& options) {
+pagemodel::References allReferences(console::Console& console, const Options& options,
+                                    cli::Progress& progress) {
     pagemodel::References references;
-    readReferences(console, options, references, true, [](const PageId*, std::size_t) {});
+    readReferences(console, options, references, true, progress, [](const PageId*, std::size_t) {});
     return references;
 }
 
 // The policies that do not look ahead count the references as they arrive, so that these need
 // not be stored; only OPT's are kept.
-std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options& options) {
+std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options& options,
+                                        cli::Progress& progress) {
     std::vector<pagemodel::Tally> tallies;
     bool keep = false;
     for (const pagemodel::Policy policy : options.policies) {
@@ -129,9 +132,10 @@ std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options
             tallies.emplace_back(policy, options.frames, options.seed);
     }
     pagemodel::References kept;
-    readReferences(console, options, kept, keep, [&](const PageId* pages, std::size_t count) {
-        for (pagemodel::Tally& tally : tallies) tally.add(pages, count);
-    });
+    readReferences(console, options, kept, keep, progress,
+                   [&](const PageId* pages, std::size_t count) {
+                       for (pagemodel::Tally& tally : tallies) tally.add(pages, count);
+                   });
     // OPT reads the references as their next uses, made in place.
     if (keep) pagemodel::makeNextUses(kept.pages, kept.names.size());
     std::vector<Outcome> outcomes;
@@ -149,33 +153,36 @@ std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options
 // pass (stack.hpp); the others take a run a frame count, but only up to the distinct pages: with
 // as many frames as pages or more, nothing is ever replaced, and every policy faults once a page.
 std::vector<std::size_t> faultsUpTo(pagemodel::Policy policy, std::size_t most,
-                                    const pagemodel::Problem& problem) {
+                                    const pagemodel::Problem& problem, cli::Progress& progress) {
     if (policy == pagemodel::Policy::lru)
-        return pagemodel::lruFaultsUpTo(most, problem.pages, problem.distinctPages);
+        return pagemodel::lruFaultsUpTo(most, problem.pages, problem.distinctPages, &progress);
+    const std::string what = std::string(pagemodel::titleOf(policy)) + ", frame counts run:";
+    const std::size_t runs = std::min(most, std::max<std::size_t>(problem.distinctPages, 1));
     std::vector<std::size_t> faults;
-    for (std::size_t frames = 1; frames <= most; ++frames) {
-        faults.push_back(frames > std::max<std::size_t>(problem.distinctPages, 1)
-                             ? faults.back()
-                             : pagemodel::totalsOf(policy, frames, problem).faults);
+    for (std::size_t frames = 1; frames <= runs; ++frames) {
+        progress.show(what, frames - 1, runs);
+        faults.push_back(pagemodel::totalsOf(policy, frames, problem).faults);
     }
+    faults.resize(most, faults.back());
     return faults;
 }
 
 // By policy, then by frames. OPT comes last, from one pass over the next uses, which take the
 // pages' place: the references are held once, whatever the policies.
-std::vector<Outcome> comparison(const Options& options, pagemodel::References& references) {
+std::vector<Outcome> comparison(const Options& options, pagemodel::References& references,
+                                cli::Progress& progress) {
     const std::size_t count = references.pages.size();
     const std::size_t distinct = references.names.size();
     std::vector<std::vector<std::size_t>> faults(options.policies.size());
     const pagemodel::Problem problem{references.pages, distinct, options.seed};
     for (std::size_t p = 0; p < options.policies.size(); ++p) {
         if (!pagemodel::looksAhead(options.policies[p]))
-            faults[p] = faultsUpTo(options.policies[p], options.mostFrames, problem);
+            faults[p] = faultsUpTo(options.policies[p], options.mostFrames, problem, progress);
     }
     for (std::size_t p = 0; p < options.policies.size(); ++p) {
         if (!pagemodel::looksAhead(options.policies[p])) continue;
         pagemodel::makeNextUses(references.pages, distinct);
-        faults[p] = pagemodel::optFaultsUpTo(options.mostFrames, references.pages);
+        faults[p] = pagemodel::optFaultsUpTo(options.mostFrames, references.pages, &progress);
         break;  // each policy is chosen once
     }
     std::vector<Outcome> outcomes;
@@ -189,18 +196,24 @@ std::vector<Outcome> comparison(const Options& options, pagemodel::References& r
 }
 
 // Nothing in the input can be wrong: every word is a page.
-std::optional<std::string> simulate(console::Console& console, const Options& options) {
+std::optional<std::string> simulate(console::Console& console, const Options& options,
+                                    cli::Progress& progress) {
     if (options.show == Show::totals) {
-        const std::vector<Outcome> outcomes = totalsOfEachPolicy(console, options);
+        const std::vector<Outcome> outcomes = totalsOfEachPolicy(console, options, progress);
+        progress.clear();
         if (!console.failed()) showTotals(console, options, outcomes);
         return std::nullopt;
     }
-    pagemodel::References references = allReferences(console, options);
+    pagemodel::References references = allReferences(console, options, progress);
     if (console.failed()) return std::nullopt;
-    if (options.show == Show::compare)
-        showComparison(console, options, comparison(options, references));
-    else
-        showTrace(console, options, references);
+    if (options.show == Show::compare) {
+        const std::vector<Outcome> outcomes = comparison(options, references, progress);
+        progress.clear();
+        showComparison(console, options, outcomes);
+        return std::nullopt;
+    }
+    progress.clear();
+    showTrace(console, options, references);
     return std::nullopt;
 }
 

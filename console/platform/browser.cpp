@@ -143,6 +143,8 @@ bool outputIsTerminal() { return hostIsTerminal() != 0; }
 
 std::string_view typedInputEnds() { return ""; }
 
+bool errorsAreTerminal() { return false; }
+
 // main returns into the JavaScript that resumed it, not to the host: the status is handed over
 // here, and the host hears of it through its onExit.
 void reportExit(int status) { emscripten_force_exit(status); }

@@ -21,6 +21,9 @@ bool outputIsTerminal();
 // ("Ctrl-D"); empty otherwise. The page's terminal counts as none: its programs ask for what they
 // read.
 std::string_view typedInputEnds();
+// True when standard error is shown on a terminal or console window that a person watches: where
+// long work may say how far it is. The page's terminal counts as none.
+bool errorsAreTerminal();
 
 #ifdef _WIN32
 // Runs "cls" through cmd.exe of the system folder, never one found through COMSPEC, PATH or the

@@ -67,6 +67,8 @@ console::ByteOutput& standardError() {
 
 bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+bool errorsAreTerminal() { return isatty(STDERR_FILENO) == 1; }
+
 std::string_view typedInputEnds() { return isatty(STDIN_FILENO) == 1 ? "Ctrl-D" : ""; }
 
 void reportExit(int /*status*/) {}

@@ -86,6 +86,8 @@ console::ByteOutput& standardError() {
 
 bool outputIsTerminal() { return isConsole(STD_OUTPUT_HANDLE); }
 
+bool errorsAreTerminal() { return isConsole(STD_ERROR_HANDLE); }
+
 std::string_view typedInputEnds() {
     return isConsole(STD_INPUT_HANDLE) ? "Ctrl-Z, then Enter" : "";
 }
