@@ -6,10 +6,12 @@
 namespace console {
 
 int runOnStandardStreams(const std::function<int(Streams&)>& program) {
-    Streams streams{platform::standardInput(), platform::standardOutput(),
+    Streams streams{platform::standardInput(),
+                    platform::standardOutput(),
                     platform::standardError(),
                     platform::outputIsTerminal() ? Destination::terminal : Destination::pipe,
-                    platform::typedInputEnds(), platform::errorsAreTerminal()};
+                    platform::typedInputEnds(),
+                    platform::errorsAreTerminal()};
     const int status = program(streams);
     platform::reportExit(status);
     return status;
