@@ -483,6 +483,46 @@ test("names that turn text around are isolated from the words around them", asyn
     await close(page);
 });
 
+// On a phone the grids scroll under their row headers, which stay: nothing of the cells beneath may
+// show beside a header. The strip of 2 px inside each header's right edge is looked at as drawn,
+// at scroll positions that put digits and framed cells under it.
+test("cells scrolled under the row headers do not show through", async () => {
+    const page = await open(`#explore?refs=${textbook}&frames=3&policies=fifo`, {
+        width: 360,
+        height: 740,
+    });
+    const darkPixels = async (scroll) => {
+        const strip = await page.$eval(
+            "#grids .grid-scroll",
+            (scroller, left) => {
+                scroller.scrollIntoView({ block: "center" });
+                scroller.scrollLeft = left;
+                const header = scroller.querySelector("tbody th").getBoundingClientRect();
+                const body = scroller.querySelector("tbody").getBoundingClientRect();
+                return { x: header.right - 2, y: body.top, width: 2, height: body.height };
+            },
+            scroll,
+        );
+        const shot = (await page.screenshot({ clip: strip })).toString("base64");
+        return page.evaluate(async (png) => {
+            const image = new Image();
+            image.src = `data:image/png;base64,${png}`;
+            await image.decode();
+            const canvas = document.createElement("canvas");
+            Object.assign(canvas, { width: image.width, height: image.height });
+            const context = canvas.getContext("2d");
+            context.drawImage(image, 0, 0);
+            const { data } = context.getImageData(0, 0, image.width, image.height);
+            let dark = 0;
+            for (let i = 0; i < data.length; i += 4) if (data[i] < 150 || data[i + 2] < 150) ++dark;
+            return dark;
+        }, shot);
+    };
+    for (const scroll of [3, 21, 39, 60])
+        assert.strictEqual(await darkPixels(scroll), 0, `scrolled by ${scroll} px`);
+    await close(page);
+});
+
 // axe-core on every view, at a desktop's and a phone's width: no serious or critical finding, and
 // nothing wider than the screen.
 test("every view is accessible and fits a phone", async () => {
