@@ -105,12 +105,13 @@
             );
         });
 
-        // Page state -> what is drawn. state: {explore, score, verdict, problemError, reveal,
-        // refsRefused}.
-        function show(state) {
+        // Page state -> what is drawn. state: {explore, score, verdict, problemError, reveal};
+        // said.refsRefused: the references just typed were not taken, and the box shows the
+        // problem's again.
+        function show(state, said = {}) {
             shown = state;
             const explore = state.explore;
-            fillControls(explore, state.refsRefused);
+            fillControls(explore, Boolean(said.refsRefused));
             const problem = JSON.stringify([
                 explore.refs,
                 explore.frames,
@@ -158,7 +159,7 @@
             if (window.first === drawnWindow) return window.first;
             drawnWindow = window.first;
             $("window").textContent = windowNote(window, count());
-            $("grids").after($("predict"));
+            movePredict((box) => $("grids").after(box));
             put(
                 $("grids"),
                 replay.policies.map((policy, p) => gridOf(replay, policy, p, window)),
@@ -213,14 +214,21 @@
         }
 
         // The question goes right below the grid of the policy it asks about, so that both are in
-        // view; the focus stays where it was in it.
+        // view.
         function placePredict(sections) {
             const asked = replay.policies.findIndex((p) => p.name === shown.explore.predict);
             const section = sections[Math.max(asked, 0)];
+            if (section.nextElementSibling !== $("predict"))
+                movePredict((box) => section.after(box));
+        }
+
+        // Moves the predict box by move(box), the focus kept where it was in it: an element taken
+        // out of the page loses the focus, and a person answering by keyboard would lose the
+        // answers.
+        function movePredict(move) {
             const box = $("predict");
-            if (section.nextElementSibling === box) return;
             const focused = box.contains(document.activeElement) ? document.activeElement : null;
-            section.after(box);
+            move(box);
             if (focused) focused.focus();
         }
 

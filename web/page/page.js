@@ -30,7 +30,6 @@
         verdict: null, // the last answer of predict-then-check: {right, step, policy}
         problemError: "", // what was wrong with a problem asked for (a count to generate)
         reveal: false, // the totals and the chart shown before the last step, asked for
-        refsRefused: false, // the references just typed were not taken: the box shows the last
     };
     // The longest address the page writes. Chromium keeps no address over 2 MB, and a link is made
     // to be mailed or put on a course page; every problem the explorer can draw, 2,000 references
@@ -84,13 +83,11 @@
     // References too long for the address are not taken, so that the address stays true to what is
     // shown and a reload brings it back: the error says why. Whether they were refused.
     function refuseLongReferences(change) {
-        state.refsRefused = false;
         if (!change.explore || !("refs" in change.explore)) return false;
         const wanted = formatFragment("explore", { ...state.explore, ...change.explore });
         if (wanted.length <= longestAddress) return false;
         const length = wanted.length.toLocaleString("en");
         state.problemError = `These references were not taken: the page's address would be ${length} characters long, and it keeps ${longestAddress.toLocaleString("en")} at most.`;
-        state.refsRefused = true;
         return true;
     }
 
@@ -98,7 +95,7 @@
     // problemError, reveal, fromAddress (the address changed first)}, each part optional.
     function update(change) {
         if (refuseLongReferences(change)) {
-            draw();
+            draw({ refsRefused: true });
             return;
         }
         if (change.explore) {
@@ -148,7 +145,8 @@
         again.textContent = `Stop ${session.name}, start ${name}`;
     }
 
-    function draw() {
+    // said: what the explorer is told of the last change beyond the state ({refsRefused}).
+    function draw(said = {}) {
         for (const choice of choices) choice.checked = choice.value === state.view;
         const exploring = state.view === "explore";
         consoleView.hidden = exploring;
@@ -158,7 +156,7 @@
             drawConsole();
             return;
         }
-        if (explorer) explorer.show(state);
+        if (explorer) explorer.show(state, said);
     }
 
     document

@@ -199,7 +199,18 @@ test("the stepping keys work anywhere in the explorer but in the controls that u
     await page.focus("#answers button");
     await page.keyboard.press("ArrowRight");
     assert.strictEqual(await position(), "Step 61 of 120");
-    assert.ok(await page.evaluate(() => document.activeElement.closest("#answers") !== null));
+    const answering = () =>
+        page.evaluate(() => document.activeElement.closest("#answers") !== null);
+    assert.ok(await answering());
+    // An answer that moves the grids on to their next window keeps the focus among the answers.
+    await page.keyboard.press("End");
+    await page.focus("#back");
+    for (let i = 0; i < 20; ++i) await page.keyboard.press("ArrowLeft");
+    assert.strictEqual(await position(), "Step 100 of 120");
+    await page.focus("#answers button");
+    await page.keyboard.press("Enter");
+    assert.strictEqual(await position(), "Step 101 of 120");
+    assert.ok(await answering());
     await page.focus('#policies input[value="lru"]');
     await page.keyboard.press("End");
     assert.strictEqual(await position(), "Step 120 of 120");
