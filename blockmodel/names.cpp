@@ -17,42 +17,13 @@ std::size_t nameLength(std::string_view text) {
     return length;
 }
 
-namespace {
-
-// The slot a key's search starts at: Fibonacci hashing, the key's high bits well stirred.
-std::size_t slotOf(std::uint64_t key, unsigned bits) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64U - bits));
-}
-
-}  // namespace
-
-// Twice the slots, each name put again: the table stays at most half full.
-void FileNames::grow() {
-    bits_ = bits_ == 0 ? 8 : bits_ + 1;
-    std::vector<Slot> old(std::size_t{1} << bits_);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.key == 0) continue;
-        std::size_t at = slotOf(slot.key, bits_);
-        while (slots_[at].key != 0) at = (at + 1) & mask;
-        slots_[at] = slot;
-    }
-}
-
 FileId FileNames::intern(std::string_view name) {
     std::uint64_t key = name.size();
     for (const char c : name) key = key << 8U | static_cast<unsigned char>(c);
-    if (2 * (names_.size() + 1) > slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = slotOf(key, bits_);; at = (at + 1) & mask) {
-        Slot& slot = slots_[at];
-        if (slot.key == key) return slot.file;
-        if (slot.key != 0) continue;
-        slot = {key, static_cast<FileId>(names_.size())};
+    return numbers_.idOf(key, [&] {
         names_.emplace_back(name);
-        return slot.file;
-    }
+        return static_cast<FileId>(names_.size() - 1);
+    });
 }
 
 }  // namespace blockmodel

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "number_ids.hpp"
+
 namespace blockmodel {
 
 using FileId = std::uint32_t;
@@ -27,18 +29,9 @@ public:
     [[nodiscard]] std::size_t size() const { return names_.size(); }
 
 private:
-    struct Slot {
-        std::uint64_t key = 0;  // 0: empty
-        FileId file = 0;
-    };
-    void grow();
-
     std::vector<std::string> names_;
-    // Open addressing by the name's bytes and their count packed in a number (a name has at most
-    // four bytes, and the count makes no key 0): no string is made and no node followed to look
-    // one up, which a node-based map took an eighth of blocksim's time for.
-    std::vector<Slot> slots_;
-    unsigned bits_ = 0;  // slots_ has 2^bits_ slots
+    // By the name's bytes and their count packed in a number (a name has at most four bytes).
+    cli::NumberIds numbers_;
 };
 
 }  // namespace blockmodel

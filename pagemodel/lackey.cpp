@@ -63,43 +63,10 @@ std::string pageNameOf(std::uint64_t number) {
     return {text.data(), written.ptr};
 }
 
-namespace {
-
-std::size_t slotOf(std::uint64_t number, unsigned bits) {
-    return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ULL) >> (64U - bits));
-}
-
-}  // namespace
-
-// Twice the slots, each page put again: the table stays at most half full.
-void PageNumbers::grow() {
-    bits_ = bits_ == 0 ? 10 : bits_ + 1;
-    std::vector<Slot> old(std::size_t{1} << bits_);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.page == UINT32_MAX) continue;
-        std::size_t at = slotOf(slot.number, bits_);
-        while (slots_[at].page != UINT32_MAX) at = (at + 1) & mask;
-        slots_[at] = slot;
-    }
-}
-
 PageId PageNumbers::idOf(std::uint64_t number, PageNames& names) {
-    if (used_ > 0 && number == last_.number) return last_.page;
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = slotOf(number, bits_);; at = (at + 1) & mask) {
-        Slot& slot = slots_[at];
-        if (slot.page == UINT32_MAX) {
-            slot = {number, names.intern(pageNameOf(number))};
-            ++used_;
-        } else if (slot.number != number) {
-            continue;
-        }
-        last_ = slot;
-        return slot.page;
-    }
+    if (!last_ || last_->number != number)
+        last_ = Seen{number, pages_.idOf(number, [&] { return names.intern(pageNameOf(number)); })};
+    return last_->page;
 }
 
 LackeyReader::LackeyReader(std::uint64_t pageSize, Accesses accesses) : accesses_(accesses) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "number_ids.hpp"
 #include "pages.hpp"
 
 namespace pagemodel {
@@ -44,16 +45,12 @@ public:
     PageId idOf(std::uint64_t number, PageNames& names);
 
 private:
-    struct Slot {
+    struct Seen {
         std::uint64_t number;
-        PageId page = UINT32_MAX;  // UINT32_MAX: empty
+        PageId page;
     };
-    void grow();
-
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-    unsigned bits_ = 0;
-    Slot last_;  // the page looked up last: the next access is mostly on it again
+    cli::NumberIds pages_;
+    std::optional<Seen> last_;  // the page looked up last: the next access is mostly on it again
 };
 
 // Cuts a trace that arrives in pieces into lines, and hands each page its accesses of the kind

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
-
-#include "opt.hpp"
 
 namespace pagemodel {
 namespace {
@@ -105,29 +102,21 @@ std::vector<std::size_t> optFaultsUpTo(std::size_t most, const PageIds& nextUses
         if (progress != nullptr && t % progressEvery == 0 && t > 0)
             progress->show("OPT, references replayed:", t, nextUses.size());
         const auto now = static_cast<std::uint32_t>(t);
-        if (!stack.empty() && stack[0] == now) {
-            stack[0] = nextUses[t];
-            ++hitsAt[1];
-            continue;
-        }
-        // What the first frame gives up moves down; at each depth the one used later goes on.
-        std::uint32_t going = stack.empty() ? nextUses[t] : stack[0];
-        if (!stack.empty()) stack[0] = nextUses[t];
-        std::size_t depth = 1;
-        bool found = false;
+        // The referenced page goes on top, and what the first frame gives up moves down: at each
+        // depth the one used later goes on, until the referenced page's place takes it.
+        std::uint32_t going = nextUses[t];
+        std::size_t depth = 0;
         for (; depth < stack.size(); ++depth) {
             if (stack[depth] == now) {
                 stack[depth] = going;
-                found = true;
                 break;
             }
-            if (stack[depth] > going) std::swap(stack[depth], going);
+            if (depth == 0 || stack[depth] > going) std::swap(stack[depth], going);
         }
-        if (found) {
+        if (depth < stack.size())
             ++hitsAt[depth + 1];
-        } else if (stack.size() < most) {
+        else if (stack.size() < most)
             stack.push_back(going);
-        }
     }
     return faultsFromDepths(hitsAt, nextUses.size());
 }

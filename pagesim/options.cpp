@@ -65,20 +65,20 @@ CommandLine usageError(std::string_view error) { return cli::usageError<Options>
 constexpr std::uint64_t largestPage = std::uint64_t{1} << 30U;
 
 // What a lackey trace is read with: its page size and the accesses that count.
-bool parseTraceReading(const std::optional<std::string>& pageSize,
-                       const std::optional<std::string>& accesses, Options& options,
+bool parseTraceReading(args::ValueFlag<std::string>& pageSize,
+                       args::ValueFlag<std::string>& accesses, Options& options,
                        std::string& error) {
     if (pageSize) {
-        const auto bytes = cli::wholeNumber(*pageSize, 1, largestPage);
+        const auto bytes = cli::wholeNumber(args::get(pageSize), 1, largestPage);
         if (!bytes || (*bytes & (*bytes - 1)) != 0) {
             error = "--page-size wants a power of two from 1 to 1073741824, not " +
-                    cli::quoted(*pageSize);
+                    cli::quoted(args::get(pageSize));
             return false;
         }
         options.pageSize = *bytes;
     }
     if (accesses) {
-        const std::string& kind = *accesses;
+        const std::string& kind = args::get(accesses);
         if (kind == "all") {
             options.accesses = pagemodel::Accesses::all;
         } else if (kind == "data") {
@@ -191,11 +191,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     if ((pageSize || accesses) && options.input != Input::lackey)
         return usageError(std::string(pageSize ? "--page-size" : "--accesses") +
                           " reads a trace: it goes with --input=lackey");
-    const auto given = [](args::ValueFlag<std::string>& flag) {
-        return flag ? std::optional<std::string>(args::get(flag)) : std::nullopt;
-    };
-    if (!parseTraceReading(given(pageSize), given(accesses), options, error))
-        return usageError(error);
+    if (!parseTraceReading(pageSize, accesses, options, error)) return usageError(error);
     return line;
 }
 

@@ -60,6 +60,16 @@ constexpr std::size_t batchSize = std::size_t{1} << 16;
 
 using pagemodel::PageId;
 
+// Standard input to its end, each piece as it arrives fed to `reader` (words or a trace's lines),
+// which hands on what it finds to onItem.
+template <typename Reader, typename OnItem>
+void readStandardInput(console::Console& console, Reader& reader, OnItem onItem) {
+    for (std::string_view piece = console.readAvailable(); !piece.empty();
+         piece = console.readAvailable())
+        reader.feed(piece, onItem);
+    reader.finish(onItem);
+}
+
 // Every reference, from the PAGE arguments, the generator or standard input to its end, into
 // `into`: its pages' names numbered in into.names and the numbers added to into.pages. Each
 // batch of them is handed to onBatch(first, count) as it is complete; unless `keep`, it is then
@@ -92,10 +102,7 @@ void readReferences(console::Console& console, const Options& options, pagemodel
         const auto addNumber = [&](std::uint64_t number) {
             addPage(numbers.idOf(number, into.names));
         };
-        for (std::string_view piece = console.readAvailable(); !piece.empty();
-             piece = console.readAvailable())
-            reader.feed(piece, addNumber);
-        reader.finish(addNumber);
+        readStandardInput(console, reader, addNumber);
     } else if (options.random) {
         pagemodel::drawReferences(options.randomCount, options.maxPage, options.seed, add);
     } else if (!options.pages.empty()) {
@@ -104,10 +111,7 @@ void readReferences(console::Console& console, const Options& options, pagemodel
             cutter.finish(add);
         }
     } else {
-        for (std::string_view piece = console.readAvailable(); !piece.empty();
-             piece = console.readAvailable())
-            cutter.feed(piece, add);
-        cutter.finish(add);
+        readStandardInput(console, cutter, add);
     }
     handOn();
 }
