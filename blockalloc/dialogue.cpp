@@ -24,6 +24,7 @@ constexpr std::string_view wrongChoice = "wrong choice";
 struct Storage {
     int n = 0;
     console::Bytes blockMap;
+    StorageWatcher* watcher = nullptr;  // told of each change, if any
 };
 
 // Asks for the number of blocks until a map of that size can be had: one of more than mostBlocks
@@ -34,6 +35,7 @@ bool createStorage(Console& console, Storage& storage, std::size_t mostBlocks) {
         const console::Number blocks = console.readNumber(NotNumber::discardEntry);
         if (blocks.status == Read::end) return false;
         if (blocks.status == Read::notNumber) continue;
+        if (storage.watcher != nullptr && !storage.watcher->created(blocks.value)) return false;
         const std::size_t size = blocks.value > 0 ? static_cast<std::size_t>(blocks.value) : 0;
         if (size <= mostBlocks) storage.blockMap = console::allocateBytes(size);
         if (storage.blockMap == nullptr) {
@@ -58,6 +60,7 @@ void placeIfRoom(Console& console, Storage& storage, char name, const console::N
         console.write("there isn't enough space in the file table\n");
     } else {
         placeFile(blockMap, n, name, blocks.value);
+        if (storage.watcher != nullptr) storage.watcher->placed(name, blocks.value);
     }
 }
 
@@ -94,8 +97,9 @@ bool removeFile(Console& console, Storage& storage) {
         console.write(wrongChoice);
         return true;
     }
-    freeFile(storage.blockMap.get(), storage.n,
-             chamber[static_cast<std::size_t>(choice.value - 1)]);
+    const char name = chamber[static_cast<std::size_t>(choice.value - 1)];
+    freeFile(storage.blockMap.get(), storage.n, name);
+    if (storage.watcher != nullptr) storage.watcher->freed(name);
     return true;
 }
 
@@ -145,12 +149,8 @@ void displayBlocks(Console& console, const Storage& storage) {
     }
 }
 
-}  // namespace
-
-void runBlockalloc(Console& console) { runBlockalloc(console, SIZE_MAX); }
-
-void runBlockalloc(Console& console, std::size_t mostBlocks) {
-    Storage storage;
+// The menu until End or the end of the input, on a storage made first.
+void runSession(Console& console, Storage& storage, std::size_t mostBlocks) {
     if (!createStorage(console, storage, mostBlocks)) return;
     for (;;) {
         console.write(menu);
@@ -168,6 +168,21 @@ void runBlockalloc(Console& console, std::size_t mostBlocks) {
             default: console.write(wrongChoice); break;
         }
     }
+}
+
+}  // namespace
+
+void runBlockalloc(Console& console) { runBlockalloc(console, SIZE_MAX); }
+
+void runBlockalloc(Console& console, std::size_t mostBlocks) {
+    Storage storage;
+    runSession(console, storage, mostBlocks);
+}
+
+void runBlockalloc(Console& console, std::size_t mostBlocks, StorageWatcher& watcher) {
+    Storage storage;
+    storage.watcher = &watcher;
+    runSession(console, storage, mostBlocks);
 }
 
 }  // namespace blockalloc

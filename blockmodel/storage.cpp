@@ -19,11 +19,16 @@ std::string_view wordOf(Result result) {
     return "absent";
 }
 
-std::string fragmentation(const Figures& figures) {
-    if (figures.free == 0) return "-";
+std::optional<std::uint64_t> fragmentationHundredths(const Figures& figures) {
+    if (figures.free == 0) return std::nullopt;
     const std::uint64_t outside = figures.free - figures.largest;
-    const std::uint64_t hundredths =
-        (outside * 20000 + figures.free) / (2 * std::uint64_t{figures.free});
+    return (outside * 20000 + figures.free) / (2 * std::uint64_t{figures.free});
+}
+
+std::string fragmentation(const Figures& figures) {
+    const std::optional<std::uint64_t> measured = fragmentationHundredths(figures);
+    if (!measured) return "-";
+    const std::uint64_t hundredths = *measured;
     const std::uint64_t fraction = hundredths % 100;
     return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") +
            std::to_string(fraction) + "%";
@@ -203,27 +208,26 @@ Step Storage::free(FileId file) {
 
 // A map longer than a string can be (a 32-bit machine's limit is about 2^31 bytes) is memory that
 // cannot be had: std::bad_alloc, as for any other, not the std::length_error of the string.
-std::string Storage::map(const FileNames& names) const {
-    struct Run {
-        Range blocks;
-        FileId file;
-    };
-    std::vector<Run> runs;
+std::vector<FileRun> Storage::fileRuns() const {
+    std::vector<FileRun> runs;
     runs.reserve(runs_);
-    std::uint64_t bytes = free_;  // a byte a free block, and each run its name's bytes a block
-    for (FileId file = 0; file < runsOf_.size(); ++file) {
-        for (const Range& blocks : runsOf_[file]) {
-            runs.push_back({blocks, file});
-            bytes += std::uint64_t{blocks.count} * names.name(file).size();
-        }
-    }
+    for (FileId file = 0; file < runsOf_.size(); ++file)
+        for (const Range& blocks : runsOf_[file]) runs.push_back({file, blocks});
     std::sort(runs.begin(), runs.end(),
-              [](const Run& a, const Run& b) { return a.blocks.first < b.blocks.first; });
+              [](const FileRun& a, const FileRun& b) { return a.blocks.first < b.blocks.first; });
+    return runs;
+}
+
+std::string Storage::map(const FileNames& names) const {
+    const std::vector<FileRun> runs = fileRuns();
+    std::uint64_t bytes = free_;  // a byte a free block, and each run its name's bytes a block
+    for (const auto& [file, blocks] : runs)
+        bytes += std::uint64_t{blocks.count} * names.name(file).size();
     std::string text;
     if (bytes > text.max_size()) throw std::bad_alloc();
     text.reserve(static_cast<std::size_t>(bytes));
     Block at = 0;
-    for (const auto& [blocks, file] : runs) {
+    for (const auto& [file, blocks] : runs) {
         text.append(blocks.first - at, freeBlock[0]);
         const std::string_view name = names.name(file);
         for (Block block = 0; block < blocks.count; ++block) text.append(name);

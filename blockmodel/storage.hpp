@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@ inline constexpr Block mostBlocks = 2147483647;
 struct Range {
     Block first;
     Block count;
+};
+
+// A run of a file: a maximal run of blocks holding its name.
+struct FileRun {
+    FileId file;
+    Range blocks;
 };
 
 enum class Result { placed, refused, freed, absent };
@@ -42,6 +49,10 @@ struct Figures {
     Block largest = 0;  // the largest hole
     std::size_t runs = 0;
 };
+
+// (free - largest) / free in hundredths of a percent, rounded half up; nothing when nothing is
+// free.
+std::optional<std::uint64_t> fragmentationHundredths(const Figures& figures);
 
 // (free - largest) / free as a percentage with two decimals, rounded half up ("42.86%"); "-" when
 // nothing is free.
@@ -76,6 +87,10 @@ public:
 
     [[nodiscard]] Figures figures() const;
     [[nodiscard]] const Counts& counts() const { return counts_; }
+    // Where next fit looks first for its next add.
+    [[nodiscard]] Block nextFitStart() const { return next_; }
+    // Every run of every file, in block order.
+    [[nodiscard]] std::vector<FileRun> fileRuns() const;
     // The storage block by block: each block its file's name, or "." when free.
     [[nodiscard]] std::string map(const FileNames& names) const;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "allocation.hpp"
 #include "explorer.hpp"
 
 namespace {
@@ -41,5 +42,30 @@ EMSCRIPTEN_KEEPALIVE const char* explorer_generate(const char* count, std::size_
 EMSCRIPTEN_KEEPALIVE const char* explorer_pagefifo_references(const char* input,
                                                               std::size_t inputSize) {
     return keep(explorer::pagefifoReferences({input, inputSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* allocation_policies() {
+    return keep(explorer::allocationPolicyList());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* allocation_allocate(const char* blocks, std::size_t blocksSize,
+                                                     const char* operations,
+                                                     std::size_t operationsSize,
+                                                     const char* policies,
+                                                     std::size_t policiesSize) {
+    return keep(explorer::allocate({blocks, blocksSize}, {operations, operationsSize},
+                                   {policies, policiesSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* allocation_generate(const char* count, std::size_t countSize,
+                                                     const char* maxSize, std::size_t maxSizeSize,
+                                                     const char* seed, std::size_t seedSize) {
+    return keep(
+        explorer::generateOperations({count, countSize}, {maxSize, maxSizeSize}, {seed, seedSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* allocation_blockalloc_operations(const char* input,
+                                                                  std::size_t inputSize) {
+    return keep(explorer::blockallocOperations({input, inputSize}));
 }
 }

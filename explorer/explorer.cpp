@@ -20,20 +20,6 @@ namespace {
 using pagemodel::PageId;
 using pagemodel::Policy;
 
-std::string errorJson(std::string_view message) {
-    Json json;
-    json.raw("{").field("error").string(message).raw("}");
-    return json.take();
-}
-
-// The answer when `what` is not a whole number from `least` to `most`.
-std::string notInRange(std::string_view what, std::uint64_t least, std::uint64_t most) {
-    return errorJson(std::string(what) + ": a whole number from " + std::to_string(least) + " to " +
-                     std::to_string(most) + ".");
-}
-
-constexpr auto anySeed = std::numeric_limits<std::uint64_t>::max();
-
 // One policy's replay, with what explains each victim.
 void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel::Problem& problem,
                  const pagemodel::PageIds& nextUses) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,8 @@ inline constexpr std::size_t maxFrames = 32;
 inline constexpr std::size_t chartFramesAtLeast = 7;
 inline constexpr std::size_t chartFramesCap = 20;
 inline constexpr std::size_t maxGeneratedPages = 1000;
+// A seed may be any 64-bit number.
+inline constexpr auto anySeed = std::numeric_limits<std::uint64_t>::max();
 
 // The policies as the page offers them: [{"name":"fifo","title":"FIFO"},...].
 std::string policyList();

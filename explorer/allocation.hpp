@@ -1,0 +1,50 @@
+// What the page's allocation explorer draws, worked out by the block allocation model: for each
+// policy chosen, every step with its result, the blocks it changed, the figures and the storage
+// after it, and why the policy placed an add where it did. Answers are JSON texts, which the page
+// reads as they stand.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace explorer {
+
+// A strip has a row per step and a cell per block: beyond these it could not be read.
+inline constexpr std::size_t maxBlocks = 1024;
+inline constexpr std::size_t maxOperations = 2000;
+
+// The allocation policies as the page offers them: [{"name":"lowest","title":"Lowest"},...].
+std::string allocationPolicyList();
+
+// The operations (NAME+SIZE or NAME-, separated by white space or commas) on `blocks` blocks for
+// each policy of the comma list `policies`:
+//   {"blocks":N,"operations":["A+3",...],
+//    "start":{figures and map of the empty storage},
+//    "policies":[{"name","title","totals":"First fit: 5 placed, 1 refused; ...",
+//                 "steps":[{"result":"placed"|"refused"|"freed"|"absent",
+//                           "reason":"needs 4 contiguous blocks, 7 free, largest hole 3" or "",
+//                           "blocks":"0-2 5" (placed or freed), "first":first block placed or -1,
+//                           "why":for an add, which blocks the policy took or why it refused,
+//                           "free","holes","largest","runs","fragmentation":"42.86%" or "-",
+//                           "map":[[name,start,length],...] the storage in runs, "." for a
+//                           hole}]}],
+//    "chart":{"fragmentation":[[per step from 0, hundredths of a percent, null when nothing is
+//                               free] for each policy],
+//             "largest":[[per step from 0] for each policy]}}
+// or {"error":"what is wrong, to show to a person"}.
+std::string allocate(std::string_view blocks, std::string_view operations,
+                     std::string_view policies);
+
+// `count` operations drawn from `seed` with adds of 1 to `maxSize` blocks, as blocksim --random
+// draws them, separated by commas: {"operations":"A+3,B+1,A-"} or {"error":...}.
+std::string generateOperations(std::string_view count, std::string_view maxSize,
+                               std::string_view seed);
+
+// What a blockalloc session given `input` did to its storage, read by blockalloc's own dialogue:
+// {"blocks":N,"operations":"A+3,B+2,A-"}, its adds and frees that changed the map in order;
+// {"blocks":0,"operations":""} when it made no storage; or {"error":...} when the explorer cannot
+// take it (a name it cannot show, more blocks or operations than it draws).
+std::string blockallocOperations(std::string_view input);
+
+}  // namespace explorer

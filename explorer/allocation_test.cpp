@@ -1,0 +1,217 @@
+#include "allocation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "dialogue.hpp"
+#include "text_streams.hpp"
+
+namespace {
+
+// Every string that follows `"name":` in `json`, in order.
+std::vector<std::string> stringsOf(const std::string& json, const std::string& name) {
+    std::vector<std::string> found;
+    const std::regex string("\"" + name + "\":\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), string);
+         it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1]);
+    return found;
+}
+
+// The map after the last step as one character per block, '.' for free: from the last "map" of
+// the answer (one policy's).
+std::string lastMap(const std::string& json) {
+    const std::size_t at = json.rfind("\"map\":");
+    std::string map;
+    const std::regex stretch(R"re(\["(.)",(\d+),(\d+)\])re");
+    const std::string rest = json.substr(at, json.find("]]", at) + 2 - at);
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), stretch);
+         it != std::sregex_iterator(); ++it)
+        map.append(std::stoul((*it)[3]), (*it)[1].str()[0]);
+    return map;
+}
+
+// Three holes after the frees: 0-2 (3 blocks), 5-8 (4) and 13-15 (3); next fit looks from 13.
+constexpr const char* threeHoles = "A+3,B+2,C+4,D+1,E+3,A-,C-";
+
+// Each policy's choice for an add of 2 into the three holes, and why, as the page tells it.
+TEST(Allocate, EachPolicySaysWhyItTookItsHole) {
+    struct Case {
+        const char* policy;
+        const char* blocks;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"lowest", "0-1",
+         "Lowest takes the 2 lowest-numbered free blocks, contiguous or not: 0-1."},
+        {"first", "0-1",
+         "First fit takes the lowest hole with room for 2: the hole of 3 at block 0."},
+        {"next", "13-14",
+         "Next fit looks from block 13 on, then from block 0: it takes the 2 blocks from block "
+         "13."},
+        {"best", "0-1",
+         "Best fit takes the smallest hole with room for 2: the hole of 3 at block 0; the hole of "
+         "4 at block 5 is larger; the hole of 3 at block 13 is as small but higher up."},
+        {"worst", "5-6",
+         "Worst fit takes the largest hole: the hole of 4 at block 5; the hole of 3 at block 0 and "
+         "the hole of 3 at block 13 are smaller."},
+    };
+    for (const Case& c : cases) {
+        const std::string json =
+            explorer::allocate("16", std::string(threeHoles) + ",F+2", c.policy);
+        EXPECT_EQ(stringsOf(json, "blocks").back(), c.blocks) << c.policy;
+        EXPECT_EQ(stringsOf(json, "why").back(), c.why) << c.policy;
+    }
+}
+
+// Holes passed over are named in the order the policy tried them, at most three of them.
+TEST(Allocate, HolesPassedOverAreNamed) {
+    // Holes of 1 at blocks 0, 2, 4 and 6, then 8 free from block 8.
+    const std::string ops = "A+1,B+1,C+1,D+1,E+1,F+1,G+1,H+1,A-,C-,E-,G-,I+2";
+    EXPECT_EQ(stringsOf(explorer::allocate("16", ops, "first"), "why").back(),
+              "First fit takes the lowest hole with room for 2: the hole of 8 at block 8; the "
+              "hole of 1 at block 0, the hole of 1 at block 2, the hole of 1 at block 4 and 1 "
+              "more are too small.");
+    // Next fit looks from 15, where E ended: the hole of one block there is too small, and it
+    // wraps to the hole from block 1.
+    std::string json = explorer::allocate("16", "A+4,B+2,C+10,A-,D+1,C-,E+9,F+2", "next");
+    EXPECT_EQ(stringsOf(json, "blocks").back(), "1-2");
+    EXPECT_EQ(stringsOf(json, "why").back(),
+              "Next fit looks from block 15 on, then from block 0: it takes the 2 blocks from "
+              "block 1; the hole of 1 at block 15 is too small.");
+    // Next fit looks from 5, inside the one hole: the 11 blocks from there are too few, and
+    // after the wrap the whole hole has room.
+    json = explorer::allocate("16", "A+3,B+2,A-,B-,C+12", "next");
+    EXPECT_EQ(stringsOf(json, "blocks").back(), "0-11");
+    EXPECT_EQ(stringsOf(json, "why").back(),
+              "Next fit looks from block 5 on, then from block 0: it takes the 12 blocks from "
+              "block 0; the 11 free blocks from block 5 are too small.");
+}
+
+TEST(Allocate, ARefusalSaysWhy) {
+    // 10 free in the three holes, none of 5.
+    const std::string json = explorer::allocate("16", std::string(threeHoles) + ",F+5", "first");
+    EXPECT_EQ(stringsOf(json, "result").back(), "refused");
+    EXPECT_EQ(stringsOf(json, "reason").back(),
+              "needs 5 contiguous blocks, 10 free, largest hole 4");
+    EXPECT_EQ(stringsOf(json, "why").back(),
+              "First fit refuses it: it needs 5 contiguous blocks, 10 free, largest hole 4.");
+    EXPECT_NE(json.find("\"first\":-1,\"why\""), std::string::npos);
+    EXPECT_EQ(
+        stringsOf(json, "totals").back(),
+        "First fit: 5 placed, 1 refused; 10 free in 3 holes, largest 4, fragmentation 60.00%");
+}
+
+TEST(Allocate, TheChartHasEveryStepFromTheEmptyStorage) {
+    const std::string json = explorer::allocate("4", "A+4,A-,B+1", "first,worst");
+    EXPECT_NE(json.find(R"("chart":{"fragmentation":[[0,null,0,0],[0,null,0,0]],)"
+                        R"("largest":[[4,0,4,3],[4,0,4,3]]}})"),
+              std::string::npos)
+        << json;
+}
+
+TEST(Allocate, WhatItCannotDrawIsSaidOnce) {
+    struct Case {
+        const char* blocks;
+        const char* operations;
+        const char* policies;
+        const char* error;
+    };
+    const std::string tooMany(explorer::maxOperations + 1, 'x');
+    std::string manyOperations;
+    for (std::size_t i = 0; i <= explorer::maxOperations; ++i) manyOperations += "A-,";
+    const Case cases[] = {
+        {"0", "A+1", "first", "Blocks: a whole number from 1 to 1024."},
+        {"1025", "A+1", "first", "Blocks: a whole number from 1 to 1024."},
+        {"16", "A+1", "", "Policies: choose at least one."},
+        {"16", "A+1", "first,fifo", "Policies: lowest, first, next, best or worst."},
+        {"16", "A+1,B+0", "first",
+         "Operations: 'B+0' (operation 2) is not one: NAME+SIZE, SIZE from 1 to 2147483647, or "
+         "NAME-."},
+        {"16", manyOperations.c_str(), "first",
+         "Operations: the explorer draws up to 2000 of them; blocksim takes any number."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(explorer::allocate(c.blocks, c.operations, c.policies),
+                  std::string(R"({"error":")") + c.error + R"("})")
+            << c.blocks << " " << c.policies;
+}
+
+TEST(GenerateOperations, AsBlocksimDrawsThem) {
+    EXPECT_EQ(explorer::generateOperations("5", "4", "0"),
+              explorer::generateOperations("5", "4", "0"));
+    EXPECT_NE(explorer::generateOperations("5", "4", "0"),
+              explorer::generateOperations("5", "4", "1"));
+    EXPECT_EQ(explorer::generateOperations("0", "4", "0"),
+              R"({"error":"Count: a whole number from 1 to 2000."})");
+    EXPECT_EQ(explorer::generateOperations("5", "1025", "0"),
+              R"({"error":"Largest size: a whole number from 1 to 1024."})");
+}
+
+TEST(BlockallocOperations, TheAddsAndFreesThatChangedTheMap) {
+    struct Case {
+        const char* input;
+        const char* answer;
+    };
+    const Case cases[] = {
+        // Add A 3, add B 2, remove the first file (A), display, end.
+        {"16\n1\nA\n3\n1\nB\n2\n2\n1\n3\n4\n", R"({"blocks":16,"operations":"A+3,B+2,A-"})"},
+        // Adds that did not fit, a wrong choice, and blocks placed under the hole marker.
+        {"4 1 A 5 1 B 0 1 H 2 2 7 1 C 4", R"({"blocks":4,"operations":"C+4"})"},
+        // No storage made.
+        {"x", R"({"blocks":0,"operations":""})"},
+        {"1 1 . 1", R"({"error":"This session named a file \".\", which the explorer cannot )"
+                    R"(show as a name of its own."})"},
+        {"1 1 , 1", R"({"error":"This session named a file \",\", which the explorer cannot )"
+                    R"(show as a name of its own."})"},
+        {"1 1 \xC3 1", R"({"error":"This session named a file with the byte 0xC3, which the )"
+                       R"(explorer cannot show as a name of its own."})"},
+        {"2000 1 A 1", R"({"error":"This session's storage has 2000 blocks; the explorer draws )"
+                       R"(up to 1024."})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(explorer::blockallocOperations(c.input), c.answer);
+}
+
+// The explorer's map after a session's operations, under lowest, is the one blockalloc's
+// Display shows at the end of it, H for free: drawn sessions of adds, removals and displays.
+TEST(BlockallocOperations, TheLastMapIsWhatDisplayShows) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        const int blocks = 1 + static_cast<int>(random() % 24);
+        std::string input = std::to_string(blocks) + "\n";
+        for (int i = 0; i < 30; ++i) {
+            if (random() % 3 != 0)
+                input += "1\n" + std::string(1, static_cast<char>('A' + random() % 6)) + "\n" +
+                         std::to_string(1 + random() % 6) + "\n";
+            else
+                input += "2\n" + std::to_string(1 + random() % 4) + "\n";
+        }
+        input += "3\n4\n";
+        void (*const session)(console::Console&) = blockalloc::runBlockalloc;
+        const std::string output = console::runOnText(input, session).output;
+        std::string shown;
+        const std::regex row(R"((?:^|\n)\d+\.\t(.)(?=\n))");
+        const std::size_t display = output.rfind("1.Add file");
+        const std::string lastDisplay = output.substr(0, display);
+        const std::size_t from = lastDisplay.rfind("4.End\n");
+        const std::string rows = lastDisplay.substr(from + 5);
+        for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row);
+             it != std::sregex_iterator(); ++it)
+            shown += (*it)[1].str() == "H" ? '.' : (*it)[1].str()[0];
+        const std::string opened = explorer::blockallocOperations(input);
+        const std::vector<std::string> operations = stringsOf(opened, "operations");
+        ASSERT_EQ(operations.size(), 1U) << opened;
+        const std::string json =
+            explorer::allocate(std::to_string(blocks), operations[0], "lowest");
+        const std::string map = operations[0].empty()
+                                    ? std::string(static_cast<std::size_t>(blocks), '.')
+                                    : lastMap(json);
+        EXPECT_EQ(map, shown.substr(0, static_cast<std::size_t>(blocks))) << input;
+    }
+}
+
+}  // namespace
