@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "allocation.hpp"
 #include "explorer.hpp"
 #include "harness.hpp"
 
@@ -45,7 +46,9 @@ std::string_view line(std::string_view& rest) {
 
 // The first byte picks what the page asks: a replay (then a line each for frames, policies and the
 // seed, the rest being the references), references drawn from a seed, or pagefifo's references
-// from a session's input. Whatever the bytes, the answer is well-formed JSON.
+// from a session's input; or of block allocation, the steps of operations (a line each for the
+// blocks and the policies, the rest being the operations), operations drawn from a seed, or what a
+// blockalloc session did. Whatever the bytes, the answer is well-formed JSON.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzzing::bytes(data, size);
     if (rest.empty()) return -1;
@@ -58,6 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answer = explorer::generate(count, pages, rest);
     } else if (what == 'p') {
         answer = explorer::pagefifoReferences(rest);
+    } else if (what == 'a') {
+        const std::string_view blocks = line(rest);
+        const std::string_view policies = line(rest);
+        answer = explorer::allocate(blocks, rest, policies);
+    } else if (what == 'o') {
+        const std::string_view count = line(rest);
+        const std::string_view maxSize = line(rest);
+        answer = explorer::generateOperations(count, maxSize, rest);
+    } else if (what == 'b') {
+        answer = explorer::blockallocOperations(rest);
     } else {
         const std::string_view frames = line(rest);
         const std::string_view policies = line(rest);
