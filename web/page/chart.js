@@ -1,6 +1,6 @@
-// The chart of faults against frame counts: an SVG line per policy, each with a marker shape and a
-// dash pattern of its own so that colour is not needed to tell them apart, its legend, and the same
-// numbers in a table.
+// The explorers' charts: an SVG line per policy (faults against frame counts; fragmentation or the
+// largest hole against steps), each with a marker shape and a dash pattern of its own so that
+// colour is not needed to tell them apart, its legend, and the same numbers in a table.
 (function (exports) {
     "use strict";
 
@@ -64,7 +64,10 @@
         );
     }
 
-    // A whole number of faults per step of the axis, so that there are at most about 8 ticks.
+    // A line is marked at each point up to this many points; beyond, the markers would hide it.
+    const mostMarked = 60;
+
+    // A whole number per step of the axis, so that there are at most about 8 ticks.
     function tickStep(most) {
         for (const step of [1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000]) {
             if (most / step <= 8) return step;
@@ -72,54 +75,56 @@
         return Math.ceil(most / 8);
     }
 
-    // chart: {frames: [k...], faults: [[by k] for each policy]}; titles: each policy's title.
-    function drawChart(svg, chart, titles) {
+    // plot: {xs: the values along the axis, rows: [[value at each x, or null for none] for each
+    // policy], xName, yName: the axes' names, describe(p, i): what point i of policy p is, in
+    // words, yTop: the least top of the axis (optional)}.
+    function drawChart(svg, plot) {
         svg.replaceChildren();
         svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
-        const most = Math.max(1, ...chart.faults.flat());
+        const values = plot.rows.flat().filter((value) => value !== null);
+        const most = Math.max(1, plot.yTop || 0, ...values);
         const step = tickStep(most);
         const top = Math.ceil(most / step) * step;
-        const frames = chart.frames;
+        const xs = plot.xs;
         const plotWidth = width - margin.left - margin.right;
         const plotHeight = height - margin.top - margin.bottom;
         const xOf = (i) =>
-            margin.left +
-            (frames.length === 1 ? plotWidth / 2 : (i * plotWidth) / (frames.length - 1));
-        const yOf = (faults) => margin.top + plotHeight - (faults * plotHeight) / top;
+            margin.left + (xs.length === 1 ? plotWidth / 2 : (i * plotWidth) / (xs.length - 1));
+        const yOf = (value) => margin.top + plotHeight - (value * plotHeight) / top;
 
         const axes = element("g", { class: "axes" }, svg);
-        for (let faults = 0; faults <= top; faults += step) {
+        for (let value = 0; value <= top; value += step) {
             element(
                 "line",
                 {
                     x1: margin.left,
                     x2: width - margin.right,
-                    y1: yOf(faults),
-                    y2: yOf(faults),
+                    y1: yOf(value),
+                    y2: yOf(value),
                     class: "grid-line",
                 },
                 axes,
             );
             element(
                 "text",
-                { x: margin.left - 8, y: yOf(faults) + 4, "text-anchor": "end" },
+                { x: margin.left - 8, y: yOf(value) + 4, "text-anchor": "end" },
                 axes,
-            ).textContent = faults;
+            ).textContent = value;
         }
-        const every = Math.ceil(frames.length / 20);
-        frames.forEach((k, i) => {
+        const every = Math.ceil(xs.length / 20);
+        xs.forEach((x, i) => {
             if (i % every !== 0) return;
             element(
                 "text",
                 { x: xOf(i), y: height - margin.bottom + 18, "text-anchor": "middle" },
                 axes,
-            ).textContent = k;
+            ).textContent = x;
         });
         element(
             "text",
             { x: margin.left + plotWidth / 2, y: height - 6, "text-anchor": "middle" },
             axes,
-        ).textContent = "frames";
+        ).textContent = plot.xName;
         element(
             "text",
             {
@@ -129,26 +134,34 @@
                 transform: `rotate(-90 16 ${margin.top + plotHeight / 2})`,
             },
             axes,
-        ).textContent = "faults";
+        ).textContent = plot.yName;
 
-        chart.faults.forEach((row, p) => {
+        plot.rows.forEach((row, p) => {
             const look = looks[p % looks.length];
             const line = element("g", { class: "series" }, svg);
-            element(
-                "polyline",
-                {
-                    points: row.map((faults, i) => `${xOf(i)},${yOf(faults)}`).join(" "),
-                    fill: "none",
-                    stroke: look.colour,
-                    "stroke-width": 2,
-                    "stroke-dasharray": look.dash,
-                },
-                line,
-            );
-            row.forEach((faults, i) => {
-                const shape = marker(look, xOf(i), yOf(faults), line);
-                element("title", {}, shape).textContent =
-                    `${titles[p]}, ${frames[i]} frames: ${faults} faults`;
+            // A point with no value breaks the line in two.
+            const pieces = [[]];
+            row.forEach((value, i) => {
+                if (value === null) pieces.push([]);
+                else pieces[pieces.length - 1].push(`${xOf(i)},${yOf(value)}`);
+            });
+            for (const points of pieces.filter((piece) => piece.length > 0))
+                element(
+                    "polyline",
+                    {
+                        points: points.join(" "),
+                        fill: "none",
+                        stroke: look.colour,
+                        "stroke-width": 2,
+                        "stroke-dasharray": look.dash,
+                    },
+                    line,
+                );
+            if (xs.length > mostMarked) return;
+            row.forEach((value, i) => {
+                if (value === null) return;
+                const shape = marker(look, xOf(i), yOf(value), line);
+                element("title", {}, shape).textContent = plot.describe(p, i);
             });
         });
     }
@@ -189,25 +202,42 @@
         });
     }
 
-    // The chart's numbers as a table, a column per policy; each rise the model names
-    // (chart.anomalies) is marked with an arrow as well as in words elsewhere.
-    function drawChartTable(table, chart, titles) {
-        const rises = new Set(chart.anomalies.map((a) => `${a.policy}:${a.frames}`));
-        const cell = (row, p, k, i) =>
-            rises.has(`${p}:${k}`)
-                ? html`<td class="rise">${row[i]} \u2191</td>`
-                : html`<td>${row[i]}</td>`;
-        const rows = chart.frames.map(
-            (k, i) =>
-                html`<tr><th scope="row">${k}</th>${chart.faults.map((row, p) => cell(row, p, k, i))}</tr>`,
+    // A chart's numbers as a table: a row per value along the axis, a column each.
+    // numbers: {caption, captionId, corner: the first column's heading, xs, columns: [{title,
+    // values, marked(i): whether value i is marked with an arrow, which words elsewhere explain}]}.
+    function drawNumbersTable(table, numbers) {
+        const cell = (column, i) =>
+            column.marked && column.marked(i)
+                ? html`<td class="rise">${column.values[i]} \u2191</td>`
+                : html`<td>${column.values[i]}</td>`;
+        const rows = numbers.xs.map(
+            (x, i) =>
+                html`<tr><th scope="row">${x}</th>${numbers.columns.map((column) => cell(column, i))}</tr>`,
         );
-        const head = titles.map((t) => html`<th scope="col">${t}</th>`);
+        const head = numbers.columns.map((column) => html`<th scope="col">${column.title}</th>`);
         put(
             table,
-            html`<caption id="chart-table-caption">Faults by number of frames</caption>
-<thead><tr><th scope="col">Frames</th>${head}</tr></thead><tbody>${rows}</tbody>`,
+            html`<caption id="${numbers.captionId}">${numbers.caption}</caption>
+<thead><tr><th scope="col">${numbers.corner}</th>${head}</tr></thead><tbody>${rows}</tbody>`,
         );
     }
 
-    Object.assign(exports, { drawChart, drawLegend, drawChartTable });
+    // The faults chart's numbers, a column per policy; each rise the model names
+    // (chart.anomalies) is marked.
+    function drawChartTable(table, chart, titles) {
+        const rises = new Set(chart.anomalies.map((a) => `${a.policy}:${a.frames}`));
+        drawNumbersTable(table, {
+            caption: "Faults by number of frames",
+            captionId: "chart-table-caption",
+            corner: "Frames",
+            xs: chart.frames,
+            columns: chart.faults.map((row, p) => ({
+                title: titles[p],
+                values: row,
+                marked: (i) => rises.has(`${p}:${chart.frames[i]}`),
+            })),
+        });
+    }
+
+    Object.assign(exports, { drawChart, drawLegend, drawNumbersTable, drawChartTable });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

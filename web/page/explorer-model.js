@@ -1,5 +1,6 @@
-// The page replacement model, compiled to WebAssembly (osdemos_explorer(), inlined before this
-// script): every number the explorer shows comes from it. Texts go in as bytes, JSON comes out.
+// The page replacement and block allocation models, compiled to WebAssembly (osdemos_explorer(),
+// inlined before this script): every number the explorers show comes from them. Texts go in as
+// bytes, JSON comes out.
 (function (exports) {
     "use strict";
 
@@ -39,6 +40,16 @@
             // The references pagefifo traced from this input, separated by commas, or "".
             pagefifoReferences: (input) =>
                 call(wasm._explorer_pagefifo_references, input).references,
+            // The allocation policies, [{name, title}] in the model's order.
+            allocationPolicies: () => call(wasm._allocation_policies),
+            // Every step of every policy and the chart (allocation.hpp says what), or {error}.
+            allocate: ({ blocks, ops, policies }) =>
+                call(wasm._allocation_allocate, String(blocks), ops, policies.join(",")),
+            // {operations} drawn as blocksim draws them, or {error}.
+            generateOperations: (count, maxSize, seed) =>
+                call(wasm._allocation_generate, String(count), String(maxSize), String(seed)),
+            // What a blockalloc session did to its storage: {blocks, operations} or {error}.
+            blockallocOperations: (input) => call(wasm._allocation_blockalloc_operations, input),
         };
     }
 

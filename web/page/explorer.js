@@ -49,7 +49,7 @@
             if (step !== null && (step < 0 || step > count())) return;
             change({ step: step === count() ? null : step });
         };
-        const stepper = createStepper($("stepper"), root, goTo, position);
+        const stepper = createStepper($("stepper"), root, goTo, position, "reference");
         const predict = createPredict($("predict"), {
             chose: (name) => change({ predict: name }),
             answered: (verdict) =>
@@ -61,7 +61,7 @@
                     verdict,
                     step: verdict.step + 1 === count() ? null : verdict.step + 1,
                 }),
-            leave: () => $("to-start").focus(),
+            leave: () => $("stepper").querySelector('[data-go="start"]').focus(),
         });
 
         for (const { name, title } of model.policies()) {
@@ -106,12 +106,12 @@
         });
 
         // Page state -> what is drawn. state: {explore, score, verdict, problemError, reveal};
-        // said.refsRefused: the references just typed were not taken, and the box shows the
+        // said.refused: the references just typed were not taken, and the box shows the
         // problem's again.
         function show(state, said = {}) {
             shown = state;
             const explore = state.explore;
-            fillControls(explore, Boolean(said.refsRefused));
+            fillControls(explore, Boolean(said.refused));
             const problem = JSON.stringify([
                 explore.refs,
                 explore.frames,
@@ -147,7 +147,15 @@
             drawnWindow = null;
             predict.offer(replay);
             const titles = replay.policies.map((p) => p.title);
-            drawChart($("chart"), replay.chart, titles);
+            const chart = replay.chart;
+            drawChart($("chart"), {
+                xs: chart.frames,
+                rows: chart.faults,
+                xName: "frames",
+                yName: "faults",
+                describe: (p, i) =>
+                    `${titles[p]}, ${chart.frames[i]} frames: ${chart.faults[p][i]} faults`,
+            });
             drawLegend($("legend"), titles);
             drawChartTable($("chart-table"), replay.chart, titles);
             $("anomalies").textContent = replay.chart.anomalies.map((a) => `${a.text}.`).join(" ");

@@ -1,11 +1,20 @@
 // The page's state in the address's fragment, so that a link opens it as it was:
 //   #blockalloc, #pagefifo, ...   that program in the terminal
-//   #explore?refs=1,2,3,4,1,2,5&frames=3&policies=fifo,lru&seed=0&step=4&predict=lru   the explorer
-// refs as typed (commas kept as they are), step left out at the end of the references, predict
-// left out for the first policy. It only reads and writes fragments: what a fragment leaves out
-// is the caller's default.
+//   #explore?refs=1,2,3,4,1,2,5&frames=3&policies=fifo,lru&seed=0&step=4&predict=lru
+//                                 the page replacement explorer
+//   #allocate?blocks=16&ops=A+3,B+2,A-,C+4&policies=first,best&step=3&predict=best
+//                                 the allocation explorer
+// refs and ops as typed (commas and plus signs kept as they are, anything else that needs it
+// percent-encoded), step left out at the end, predict left out for the first policy. It only reads
+// and writes fragments: what a fragment leaves out is the caller's default.
 (function (exports) {
     "use strict";
+
+    // Each explorer's settings in the order its fragment gives them, and what each one is.
+    const settingsOf = {
+        explore: { refs: "text", frames: "text", policies: "list", seed: "text", step: "step" },
+        allocate: { blocks: "text", ops: "text", policies: "list", step: "step" },
+    };
 
     function decoded(text) {
         try {
@@ -16,40 +25,49 @@
     }
 
     function encoded(text) {
-        return encodeURIComponent(text).replace(/%2C/gi, ",");
+        return encodeURIComponent(text).replace(/%2C/gi, ",").replace(/%2B/gi, "+");
     }
 
-    // {view, explore}: view is the name before any "?", or "" for none; explore is `defaults`
-    // with what the fragment says.
+    // {view, and for each view of `defaults` its settings}: view is the name before any "?", or
+    // "" for none; the settings of the view named are its defaults with what the fragment says,
+    // the others' their defaults.
     function parseFragment(hash, defaults) {
         const text = hash.replace(/^#/, "");
         const mark = text.indexOf("?");
         const view = decoded(mark < 0 ? text : text.slice(0, mark));
-        const explore = { ...defaults };
-        const query = mark < 0 ? "" : text.slice(mark + 1);
-        for (const part of query.split("&")) {
+        const parsed = { view };
+        for (const [name, settings] of Object.entries(defaults)) parsed[name] = { ...settings };
+        const settings = parsed[view];
+        const kinds = settingsOf[view];
+        if (!settings || !kinds || mark < 0) return parsed;
+        for (const part of text.slice(mark + 1).split("&")) {
             const equals = part.indexOf("=");
             if (equals < 0) continue;
             const key = part.slice(0, equals);
             const value = decoded(part.slice(equals + 1));
-            if (key === "refs") explore.refs = value;
-            else if (key === "frames") explore.frames = value;
-            else if (key === "policies") explore.policies = value.split(",").filter(Boolean);
-            else if (key === "seed") explore.seed = value;
-            else if (key === "step" && /^\d+$/.test(value)) explore.step = Number(value);
-            else if (key === "predict") explore.predict = value;
+            const kind = key === "predict" ? "text" : kinds[key];
+            if (kind === "text") settings[key] = value;
+            else if (kind === "list") settings[key] = value.split(",").filter(Boolean);
+            else if (kind === "step" && /^\d+$/.test(value)) settings[key] = Number(value);
         }
-        return { view, explore };
+        return parsed;
     }
 
-    function formatFragment(view, explore) {
-        if (view !== "explore") return `#${encoded(view)}`;
-        let text =
-            `#explore?refs=${encoded(explore.refs)}&frames=${encoded(explore.frames)}` +
-            `&policies=${encoded(explore.policies.join(","))}&seed=${encoded(explore.seed)}`;
-        if (explore.step !== null) text += `&step=${explore.step}`;
-        if (explore.predict) text += `&predict=${encoded(explore.predict)}`;
-        return text;
+    // The fragment of `view`, with `settings` when it is an explorer.
+    function formatFragment(view, settings) {
+        const kinds = settingsOf[view];
+        if (!kinds) return `#${encoded(view)}`;
+        const parts = [];
+        for (const [key, kind] of Object.entries(kinds)) {
+            const value = settings[key];
+            if (kind === "step") {
+                if (value !== null) parts.push(`${key}=${value}`);
+            } else {
+                parts.push(`${key}=${encoded(kind === "list" ? value.join(",") : value)}`);
+            }
+        }
+        if (settings.predict) parts.push(`predict=${encoded(settings.predict)}`);
+        return `#${view}?${parts.join("&")}`;
     }
 
     Object.assign(exports, { parseFragment, formatFragment });

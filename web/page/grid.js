@@ -27,10 +27,10 @@
         return loaded;
     }
 
-    // The window of references, [first, last), that holds the step shown (0 to count).
-    function windowOf(step, count) {
-        const first = Math.floor(Math.max(step - 1, 0) / windowSize) * windowSize;
-        return { first, last: Math.min(count, first + windowSize) };
+    // The window of steps, [first, last), that holds the step shown (0 to count), `size` at a time.
+    function windowOf(step, count, size = windowSize) {
+        const first = Math.floor(Math.max(step - 1, 0) / size) * size;
+        return { first, last: Math.min(count, first + size) };
     }
 
     function windowNote({ first, last }, count) {

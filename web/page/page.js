@@ -1,4 +1,4 @@
-// The page's state, in one place: what is chosen (a program in the terminal, or the explorer), the
+// The page's state, in one place: what is chosen (a program in the terminal, or an explorer), each
 // explorer's problem, step and policy asked about, and predict-then-check's score and last verdict.
 // The fragment of the address mirrors what a link should bring back; every change goes through
 // update(), which then draws.
@@ -8,10 +8,12 @@
     const {
         createTerminal,
         createExplorer,
+        createAllocator,
         loadExplorerModel,
         parseFragment,
         formatFragment,
         explorerDefaults,
+        allocationDefaults,
     } = globalThis.osdemos;
 
     const choices = Array.from(document.querySelectorAll('input[name="program"]'));
@@ -19,13 +21,19 @@
     const statusLine = document.getElementById("status");
     const again = document.getElementById("again");
     const toExplorer = document.getElementById("to-explorer");
+    const toAllocator = document.getElementById("to-allocator");
     const consoleView = document.getElementById("console");
     const explorerView = document.getElementById("explorer");
+    const allocatorView = document.getElementById("allocator");
+    // Each explorer's view, by the name its fragment and its choice give it.
+    const explorerViews = { explore: explorerView, allocate: allocatorView };
+    const defaults = () => ({ explore: explorerDefaults(), allocate: allocationDefaults() });
 
-    const fromFragment = parseFragment(location.hash, explorerDefaults());
+    const fromFragment = parseFragment(location.hash, defaults());
     const state = {
         view: views.includes(fromFragment.view) ? fromFragment.view : views[0],
         explore: fromFragment.explore,
+        allocate: fromFragment.allocate,
         score: { right: 0, asked: 0 },
         verdict: null, // the last answer of predict-then-check: {right, step, policy}
         problemError: "", // what was wrong with a problem asked for (a count to generate)
@@ -37,13 +45,15 @@
     const longestAddress = 100000;
 
     const modelLoaded = loadExplorerModel();
-    let explorer = null;
+    // Each explorer once the model has loaded, by its view's name.
+    const explorers = {};
 
     const terminal = createTerminal(document.getElementById("terminal"), {
         running: (name) => {
             statusLine.textContent = `${name} is running.`;
             again.hidden = true;
             toExplorer.hidden = true;
+            toAllocator.hidden = true;
         },
         ended: (session, status) => {
             let text = `${session.name} ended.`;
@@ -52,6 +62,7 @@
             statusLine.textContent = text;
             offerStart(session.name);
             if (session.name === "pagefifo" && status === 0) offerExplorer(session.input());
+            if (session.name === "blockalloc" && status === 0) offerAllocator(session.input());
         },
         failed: (name, error) => {
             statusLine.textContent = `${name} could not start: ${error && error.message ? error.message : error}.`;
@@ -80,43 +91,77 @@
         toExplorer.hidden = false;
     }
 
-    // References too long for the address are not taken, so that the address stays true to what is
-    // shown and a reload brings it back: the error says why. Whether they were refused.
-    function refuseLongReferences(change) {
-        if (!change.explore || !("refs" in change.explore)) return false;
-        const wanted = formatFragment("explore", { ...state.explore, ...change.explore });
+    // The storage a blockalloc session made, as the allocation explorer's problem: its adds and
+    // frees under the lowest free blocks rule, on its block count. A session the explorer cannot
+    // take is said so beside the status.
+    async function offerAllocator(input) {
+        if (input === null) return;
+        const opened = (await modelLoaded).blockallocOperations(input);
+        if (opened.error) {
+            statusLine.textContent += ` It cannot be opened in the explorer: ${opened.error}`;
+            return;
+        }
+        if (opened.blocks === 0) return;
+        toAllocator.href = formatFragment("allocate", {
+            blocks: String(opened.blocks),
+            ops: opened.operations,
+            policies: ["lowest"],
+            step: null,
+        });
+        toAllocator.hidden = false;
+    }
+
+    // What each explorer's problem is made of, and the name of the setting a person types at
+    // length.
+    const problemOf = {
+        explore: { keys: ["refs", "frames", "policies", "seed"], typed: "refs" },
+        allocate: { keys: ["blocks", "ops", "policies"], typed: "ops" },
+    };
+
+    // Text typed too long for the address is not taken, so that the address stays true to what is
+    // shown and a reload brings it back: the error says why. Whether it was refused.
+    function refuseLongText(change) {
+        const name = state.view;
+        const settings = change[name];
+        if (!problemOf[name] || !settings || !(problemOf[name].typed in settings)) return false;
+        const wanted = formatFragment(name, { ...state[name], ...settings });
         if (wanted.length <= longestAddress) return false;
         const length = wanted.length.toLocaleString("en");
-        state.problemError = `These references were not taken: the page's address would be ${length} characters long, and it keeps ${longestAddress.toLocaleString("en")} at most.`;
+        const what = name === "explore" ? "These references were" : "These operations were";
+        state.problemError = `${what} not taken: the page's address would be ${length} characters long, and it keeps ${longestAddress.toLocaleString("en")} at most.`;
         return true;
     }
 
-    // change: {view, restart (start the view's program anew), explore: {...}, score, verdict,
-    // problemError, reveal, fromAddress (the address changed first)}, each part optional.
+    // A new problem, or another explorer, starts predict-then-check's score and the rest anew.
+    function startAfresh() {
+        state.score = { right: 0, asked: 0 };
+        state.verdict = null;
+        state.problemError = "";
+        state.reveal = false;
+    }
+
+    // change: {view, restart (start the view's program anew), explore: {...}, allocate: {...},
+    // score, verdict, problemError, reveal, fromAddress (the address changed first)}, each part
+    // optional.
     function update(change) {
-        if (refuseLongReferences(change)) {
-            draw({ refsRefused: true });
+        if (refuseLongText(change)) {
+            draw({ refused: true });
             return;
         }
-        if (change.explore) {
-            const problemChanged = ["refs", "frames", "policies", "seed"].some(
-                (key) => key in change.explore,
-            );
-            Object.assign(state.explore, change.explore);
-            if (problemChanged) {
-                state.score = { right: 0, asked: 0 };
-                state.verdict = null;
-                state.problemError = "";
-                state.reveal = false;
-            }
+        for (const [name, problem] of Object.entries(problemOf)) {
+            if (!change[name]) continue;
+            const problemChanged = problem.keys.some((key) => key in change[name]);
+            Object.assign(state[name], change[name]);
+            if (problemChanged) startAfresh();
         }
+        if (change.view && change.view !== state.view && problemOf[change.view]) startAfresh();
         for (const key of ["score", "verdict", "problemError", "reveal"])
             if (key in change) state[key] = change[key];
         // Another view is a page of its own in the history, so that Back returns to the last one;
         // steps and settings within a view replace its entry.
         const anotherView = change.view && change.view !== state.view && !change.fromAddress;
         if (change.view) state.view = change.view;
-        const fragment = formatFragment(state.view, state.explore);
+        const fragment = formatFragment(state.view, state[state.view]);
         if (anotherView) history.pushState(null, "", fragment);
         else history.replaceState(null, "", fragment);
         if (change.restart) terminal.start(state.view);
@@ -145,18 +190,19 @@
         again.textContent = `Stop ${session.name}, start ${name}`;
     }
 
-    // said: what the explorer is told of the last change beyond the state ({refsRefused}).
+    // said: what the explorer is told of the last change beyond the state ({refused}: the text
+    // just typed was not taken).
     function draw(said = {}) {
         for (const choice of choices) choice.checked = choice.value === state.view;
-        const exploring = state.view === "explore";
+        const exploring = state.view in explorerViews;
         consoleView.hidden = exploring;
-        explorerView.hidden = !exploring;
+        for (const [name, view] of Object.entries(explorerViews)) view.hidden = name !== state.view;
         if (!exploring) {
             terminal.fitColumns();
             drawConsole();
             return;
         }
-        if (explorer) explorer.show(state, said);
+        if (explorers[state.view]) explorers[state.view].show(state, said);
     }
 
     document
@@ -164,10 +210,11 @@
         .addEventListener("change", (event) => update({ view: event.target.value }));
     again.addEventListener("click", () => update({ view: again.dataset.program, restart: true }));
     window.addEventListener("hashchange", () => {
-        const wanted = parseFragment(location.hash, explorerDefaults());
+        const wanted = parseFragment(location.hash, defaults());
         update({
             view: views.includes(wanted.view) ? wanted.view : state.view,
             explore: wanted.explore,
+            allocate: wanted.allocate,
             fromAddress: true, // Back, Forward or a link: the history has its entry already
         });
     });
@@ -178,14 +225,19 @@
         if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
     });
 
+    // What an explorer says the person changed, as a change of the page's state: its own
+    // settings under its view's name.
+    const changeOf = (name) => (change) => {
+        const { score, verdict, problemError, reveal, ...settings } = change;
+        const answered = score ? { score, verdict } : {};
+        const failed = problemError !== undefined ? { problemError } : {};
+        const revealed = reveal !== undefined ? { reveal } : {};
+        update({ ...answered, ...failed, ...revealed, [name]: settings });
+    };
+
     modelLoaded.then((model) => {
-        explorer = createExplorer(explorerView, model, (change) => {
-            const { score, verdict, problemError, reveal, ...explore } = change;
-            const answered = score ? { score, verdict } : {};
-            const failed = problemError !== undefined ? { problemError } : {};
-            const revealed = reveal !== undefined ? { reveal } : {};
-            update({ ...answered, ...failed, ...revealed, explore });
-        });
+        explorers.explore = createExplorer(explorerView, model, changeOf("explore"));
+        explorers.allocate = createAllocator(allocatorView, model, changeOf("allocate"));
         draw();
     });
     update({});

@@ -1,6 +1,6 @@
-// Stepping through a replay: the Start, Back, Forward and End buttons, the keys that do the same
-// from anywhere in the explorer, where the replay stands, and what a screen reader is told at each
-// step.
+// Stepping through a replay, in either explorer: the Start, Back, Forward and End buttons, the keys
+// that do the same from anywhere in the explorer, and where the replay stands; and what a screen
+// reader is told at each step of page replacement.
 (function (exports) {
     "use strict";
 
@@ -11,15 +11,16 @@
     const ownsKeys = (target) =>
         target.closest('input:not([type="checkbox"]), textarea, select, [role="region"]') !== null;
 
-    // root: the stepper's group; keysFrom: the part of the page whose keys step (the explorer);
-    // goTo(step): the person asked for a step (null: the end), which may be out of range; at(): the
-    // step shown now.
-    function createStepper(root, keysFrom, goTo, at) {
-        const button = (id) => root.querySelector(`#${id}`);
-        button("to-start").addEventListener("click", () => goTo(0));
+    // root: the stepper's group, its buttons marked data-go="start", "back", "forward" and "end";
+    // keysFrom: the part of the page whose keys step (the explorer); goTo(step): the person asked
+    // for a step (null: the end), which may be out of range; at(): the step shown now; noun: what
+    // a step replays ("reference").
+    function createStepper(root, keysFrom, goTo, at, noun) {
+        const button = (go) => root.querySelector(`[data-go="${go}"]`);
+        button("start").addEventListener("click", () => goTo(0));
         button("back").addEventListener("click", () => goTo(at() - 1));
         button("forward").addEventListener("click", () => goTo(at() + 1));
-        button("to-end").addEventListener("click", () => goTo(null));
+        button("end").addEventListener("click", () => goTo(null));
         keysFrom.addEventListener("keydown", (event) => {
             if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
             if (ownsKeys(event.target)) return;
@@ -32,12 +33,12 @@
         // Shows step `step` of `count`.
         function draw(step, count) {
             root.querySelector(".position").textContent =
-                step === 0 ? `Start, ${counted(count, "reference")}` : `Step ${step} of ${count}`;
+                step === 0 ? `Start, ${counted(count, noun)}` : `Step ${step} of ${count}`;
             // A button disabled under the focus would drop it to the page and end stepping by
             // keys: the focus moves to the stepper's other end instead.
             const stepping = root.contains(document.activeElement);
-            button("to-start").disabled = button("back").disabled = step === 0;
-            button("forward").disabled = button("to-end").disabled = step === count;
+            button("start").disabled = button("back").disabled = step === 0;
+            button("forward").disabled = button("end").disabled = step === count;
             if (stepping && document.activeElement.disabled)
                 button(step === 0 ? "forward" : "back").focus();
         }

@@ -18,7 +18,7 @@ test.after(async () => {
     await browser.close();
 });
 
-// The page opened at `fragment`; an explorer fragment once its grids are drawn.
+// The page opened at `fragment`; an explorer's fragment once its grids or strips are drawn.
 async function open(fragment = "", viewport = { width: 1280, height: 900 }) {
     const page = await browser.newPage({ viewport });
     const problems = [];
@@ -29,6 +29,7 @@ async function open(fragment = "", viewport = { width: 1280, height: 900 }) {
     page.problems = problems;
     await page.goto(pageUrl + fragment);
     if (fragment.startsWith("#explore")) await page.waitForSelector("#grids .policy");
+    if (fragment.startsWith("#allocate")) await page.waitForSelector("#strips .policy");
     return page;
 }
 

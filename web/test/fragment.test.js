@@ -28,7 +28,7 @@ test("the explorer's state survives the fragment", () => {
     for (const explore of states) {
         const hash = formatFragment("explore", explore);
         assert.deepStrictEqual(
-            parseFragment(hash, explorerDefaults()),
+            parseFragment(hash, { explore: explorerDefaults() }),
             { view: "explore", explore },
             hash,
         );
@@ -62,9 +62,55 @@ test("what a fragment leaves out or gets wrong is the default", () => {
     ];
     for (const [hash, view, explore] of cases) {
         assert.deepStrictEqual(
-            parseFragment(hash, explorerDefaults()),
+            parseFragment(hash, { explore: explorerDefaults() }),
             { view, explore: { ...defaults, step: null, ...explore } },
             hash,
         );
     }
+});
+
+test("the allocation explorer's state survives the fragment, and a link typed by hand works", () => {
+    const defaults = { blocks: "16", ops: "", policies: ["first"], step: null, predict: null };
+    const states = [
+        {
+            blocks: "16",
+            ops: "A+3,B+2,A-,C+4",
+            policies: ["first", "best"],
+            step: 3,
+            predict: null,
+        },
+        // Names that are markup, a fragment's own signs, a plus and a percent.
+        {
+            blocks: "8",
+            ops: "&+1 #+2,=+1 ++3 %- <-",
+            policies: ["worst"],
+            step: null,
+            predict: "worst",
+        },
+    ];
+    for (const allocate of states) {
+        const hash = formatFragment("allocate", allocate);
+        assert.deepStrictEqual(
+            parseFragment(hash, { allocate: defaults }),
+            { view: "allocate", allocate },
+            hash,
+        );
+    }
+    const typed = "#allocate?blocks=16&ops=A+3,B+2,A-,C+4&policies=first,best&step=3";
+    assert.strictEqual(
+        formatFragment("allocate", parseFragment(typed, { allocate: defaults }).allocate),
+        typed,
+    );
+    assert.strictEqual(
+        formatFragment("allocate", states[1]),
+        "#allocate?blocks=8&ops=%26+1%20%23+2,%3D+1%20++3%20%25-%20%3C-&policies=worst&predict=worst",
+    );
+    // The page replacement explorer's settings do not leak into the allocation explorer's.
+    assert.deepStrictEqual(
+        parseFragment("#allocate?refs=1,2&frames=4&blocks=9", {
+            explore: explorerDefaults(),
+            allocate: defaults,
+        }),
+        { view: "allocate", explore: explorerDefaults(), allocate: { ...defaults, blocks: "9" } },
+    );
 });
