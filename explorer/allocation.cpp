@@ -163,16 +163,29 @@ std::string whyOfAdd(Policy policy, Block size, const std::vector<Free>& holes, 
         {passedOver(tooSmall, "smaller"), passedOver(sameHigher, "as large but higher up")});
 }
 
-void writeFigures(Json& json, const blockmodel::Figures& figures,
-                  const std::vector<Stretch>& stretches) {
+void writeFigures(Json& json, const blockmodel::Figures& figures) {
     json.field("free").number(figures.free).field("holes").number(figures.holes);
     json.field("largest").number(figures.largest).field("runs").number(figures.runs);
     json.field("fragmentation").string(blockmodel::fragmentation(figures));
-    json.field("map").array(stretches, [](Json& out, const Stretch& stretch) {
+}
+
+// The storage as the page draws it: [[name,start,length],...], "." for a hole.
+void writeMap(Json& json, const std::vector<Stretch>& stretches) {
+    json.array(stretches, [](Json& out, const Stretch& stretch) {
         out.raw("[").string(stretch.name).raw(",").number(stretch.start).raw(",");
         out.number(stretch.length).raw("]");
     });
 }
+
+// A problem as the page gives it: the storage's size, the policies, and the operations with the
+// number of each one's file.
+struct Problem {
+    Block blocks = 0;
+    std::vector<Policy> policies;
+    std::vector<blockmodel::Operation> operations;
+    std::vector<blockmodel::FileId> files;
+    blockmodel::FileNames names;
+};
 
 // What the chart draws of one policy: its figures at each step, from the empty storage on.
 struct ChartRow {
@@ -180,10 +193,11 @@ struct ChartRow {
     std::vector<Block> largest;
 };
 
-void writeSteps(Json& json, Policy policy, Block blocks,
-                const std::vector<blockmodel::Operation>& operations,
-                const std::vector<blockmodel::FileId>& files, const blockmodel::FileNames& names,
-                ChartRow& chart) {
+void writeSteps(Json& json, Policy policy, const Problem& problem, ChartRow& chart) {
+    const Block blocks = problem.blocks;
+    const std::vector<blockmodel::Operation>& operations = problem.operations;
+    const std::vector<blockmodel::FileId>& files = problem.files;
+    const blockmodel::FileNames& names = problem.names;
     blockmodel::Storage storage(blocks);
     std::vector<Stretch> stretches = stretchesOf(storage, names, blocks);
     chart.fragmentation.push_back(blockmodel::fragmentationHundredths(storage.figures()));
@@ -215,7 +229,7 @@ void writeSteps(Json& json, Policy policy, Block blocks,
         json.field("why").string(
             operation.add ? whyOfAdd(policy, operation.size, holesBefore, nextFrom, step, figures)
                           : "");
-        writeFigures(json, figures, stretches);
+        writeFigures(json, figures);
         json.raw("}");
     }
     json.raw("]").field("totals").string(
@@ -226,6 +240,43 @@ void writeSteps(Json& json, Policy policy, Block blocks,
 std::string tooManyOperations() {
     return errorJson("Operations: the explorer draws up to " + std::to_string(maxOperations) +
                      " of them; blocksim takes any number.");
+}
+
+// Reads the problem, or answers what is wrong with it.
+std::optional<std::string> readProblem(std::string_view blocksText, std::string_view operationsText,
+                                       std::string_view policiesText, Problem& problem) {
+    const std::optional<std::uint64_t> blocks = cli::wholeNumber(blocksText, 1, maxBlocks);
+    if (!blocks) return notInRange("Blocks", 1, maxBlocks);
+    problem.blocks = static_cast<Block>(*blocks);
+    if (policiesText.empty()) return errorJson("Policies: choose at least one.");
+    blockmodel::PolicyList read = blockmodel::policyList(policiesText);
+    if (read.unknown) return errorJson("Policies: " + blockmodel::policyNamesJoined(" or ") + ".");
+    problem.policies = std::move(read.chosen);
+
+    std::optional<std::string> malformed;
+    bool tooMany = false;
+    const auto take = [&](std::string_view word) {
+        if (malformed || tooMany) return;
+        if (problem.operations.size() == maxOperations) {
+            tooMany = true;
+            return;
+        }
+        std::optional<blockmodel::Operation> operation = blockmodel::operationOf(word);
+        if (!operation) {
+            malformed = "Operations: " + cli::quoted(word) + " (operation " +
+                        std::to_string(problem.operations.size() + 1) +
+                        ") is not one: " + std::string(blockmodel::operationForm) + ".";
+            return;
+        }
+        problem.files.push_back(problem.names.intern(operation->name));
+        problem.operations.push_back(std::move(*operation));
+    };
+    cli::WordCutter cutter;
+    cutter.feed(operationsText, take);
+    cutter.finish(take);
+    if (malformed) return errorJson(*malformed);
+    if (tooMany) return tooManyOperations();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -240,55 +291,25 @@ std::string allocationPolicyList() {
 
 std::string allocate(std::string_view blocksText, std::string_view operationsText,
                      std::string_view policiesText) {
-    const std::optional<std::uint64_t> blocksRead = cli::wholeNumber(blocksText, 1, maxBlocks);
-    if (!blocksRead) return notInRange("Blocks", 1, maxBlocks);
-    const auto blocks = static_cast<Block>(*blocksRead);
-    if (policiesText.empty()) return errorJson("Policies: choose at least one.");
-    const blockmodel::PolicyList read = blockmodel::policyList(policiesText);
-    if (read.unknown) return errorJson("Policies: " + blockmodel::policyNamesJoined(" or ") + ".");
+    Problem problem;
+    if (std::optional<std::string> wrong =
+            readProblem(blocksText, operationsText, policiesText, problem))
+        return std::move(*wrong);
+    const std::vector<Policy>& chosen = problem.policies;
 
-    std::vector<blockmodel::Operation> operations;
-    std::vector<blockmodel::FileId> files;
-    blockmodel::FileNames names;
-    std::optional<std::string> malformed;
-    bool tooMany = false;
-    const auto take = [&](std::string_view word) {
-        if (malformed || tooMany) return;
-        if (operations.size() == maxOperations) {
-            tooMany = true;
-            return;
-        }
-        std::optional<blockmodel::Operation> operation = blockmodel::operationOf(word);
-        if (!operation) {
-            malformed = "Operations: " + cli::quoted(word) + " (operation " +
-                        std::to_string(operations.size() + 1) +
-                        ") is not one: " + std::string(blockmodel::operationForm) + ".";
-            return;
-        }
-        files.push_back(names.intern(operation->name));
-        operations.push_back(std::move(*operation));
-    };
-    cli::WordCutter cutter;
-    cutter.feed(operationsText, take);
-    cutter.finish(take);
-    if (malformed) return errorJson(*malformed);
-    if (tooMany) return tooManyOperations();
-
-    std::vector<ChartRow> chart(read.chosen.size());
+    std::vector<ChartRow> chart(chosen.size());
     Json json;
-    json.raw("{").field("blocks").number(blocks);
-    json.field("operations").array(operations, [](Json& out, const blockmodel::Operation& op) {
-        out.string(blockmodel::textOf(op));
-    });
+    json.raw("{").field("blocks").number(problem.blocks);
+    json.field("operations")
+        .array(problem.operations, [](Json& out, const blockmodel::Operation& operation) {
+            out.string(blockmodel::textOf(operation));
+        });
     json.field("start").raw("{");
-    {
-        const blockmodel::Storage empty(blocks);
-        writeFigures(json, empty.figures(), stretchesOf(empty, names, blocks));
-    }
+    writeFigures(json, blockmodel::Storage(problem.blocks).figures());
     json.raw("}").field("policies").raw("[");
-    for (std::size_t p = 0; p < read.chosen.size(); ++p) {
+    for (std::size_t p = 0; p < chosen.size(); ++p) {
         if (p > 0) json.raw(",");
-        writeSteps(json, read.chosen[p], blocks, operations, files, names, chart[p]);
+        writeSteps(json, chosen[p], problem, chart[p]);
     }
     json.raw("]").field("chart").raw("{").field("fragmentation");
     json.array(chart, [](Json& out, const ChartRow& row) {
@@ -303,6 +324,44 @@ std::string allocate(std::string_view blocksText, std::string_view operationsTex
         out.array(row.largest, [](Json& value, Block largest) { value.number(largest); });
     });
     json.raw("}}");
+    return json.take();
+}
+
+std::string allocationMaps(std::string_view blocksText, std::string_view operationsText,
+                           std::string_view policiesText, std::string_view firstText,
+                           std::string_view lastText) {
+    Problem problem;
+    if (std::optional<std::string> wrong =
+            readProblem(blocksText, operationsText, policiesText, problem))
+        return std::move(*wrong);
+    const std::size_t count = problem.operations.size();
+    const std::optional<std::uint64_t> first = cli::wholeNumber(firstText, 0, count);
+    if (!first) return notInRange("First step", 0, count);
+    const std::optional<std::uint64_t> last = cli::wholeNumber(
+        lastText, *first, std::min<std::uint64_t>(count, *first + maxMapSteps - 1));
+    if (!last)
+        return notInRange("Last step", *first,
+                          std::min<std::uint64_t>(count, *first + maxMapSteps - 1));
+    Json json;
+    json.raw("{").field("maps").array(problem.policies, [&](Json& out, Policy policy) {
+        blockmodel::Storage storage(problem.blocks);
+        out.raw("[");
+        for (std::size_t step = 0; step <= *last; ++step) {
+            if (step > 0) {
+                const std::size_t i = step - 1;
+                const blockmodel::Operation& operation = problem.operations[i];
+                if (operation.add)
+                    storage.add(policy, problem.files[i], operation.size);
+                else
+                    storage.free(problem.files[i]);
+            }
+            if (step < *first) continue;
+            if (step > *first) out.raw(",");
+            writeMap(out, stretchesOf(storage, problem.names, problem.blocks));
+        }
+        out.raw("]");
+    });
+    json.raw("}");
     return json.take();
 }
 

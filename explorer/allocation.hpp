@@ -13,6 +13,8 @@ namespace explorer {
 // A strip has a row per step and a cell per block: beyond these it could not be read.
 inline constexpr std::size_t maxBlocks = 1024;
 inline constexpr std::size_t maxOperations = 2000;
+// The storage is given for at most this many steps at a time: the page draws a window of them.
+inline constexpr std::size_t maxMapSteps = 100;
 
 // The allocation policies as the page offers them: [{"name":"lowest","title":"Lowest"},...].
 std::string allocationPolicyList();
@@ -20,7 +22,7 @@ std::string allocationPolicyList();
 // The operations (NAME+SIZE or NAME-, separated by white space or commas) on `blocks` blocks for
 // each policy of the comma list `policies`:
 //   {"blocks":N,"operations":["A+3",...],
-//    "start":{figures and map of the empty storage},
+//    "start":{the figures of the empty storage},
 //    "policies":[{"name","title","totals":"First fit: 5 placed, 1 refused; ...",
 //                 "steps":[{"result":"placed"|"refused"|"freed"|"absent",
 //                           "reason":"needs 4 contiguous blocks, 7 free, largest hole 3" or "",
@@ -35,6 +37,13 @@ std::string allocationPolicyList();
 // or {"error":"what is wrong, to show to a person"}.
 std::string allocate(std::string_view blocks, std::string_view operations,
                      std::string_view policies);
+
+// The storage after steps `first` to `last` (0: before the first operation; at most maxMapSteps
+// of them) of the same problem, for each policy: {"maps":[[[[name,start,length],...] for each
+// step] for each policy]}, the storage in runs, "." for a hole; or {"error":...}.
+std::string allocationMaps(std::string_view blocks, std::string_view operations,
+                           std::string_view policies, std::string_view first,
+                           std::string_view last);
 
 // `count` operations drawn from `seed` with adds of 1 to `maxSize` blocks, as blocksim --random
 // draws them, separated by commas: {"operations":"A+3,B+1,A-"} or {"error":...}.

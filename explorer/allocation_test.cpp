@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <regex>
 #include <string>
@@ -22,17 +23,21 @@ std::vector<std::string> stringsOf(const std::string& json, const std::string& n
     return found;
 }
 
-// The map after the last step as one character per block, '.' for free: from the last "map" of
-// the answer (one policy's).
-std::string lastMap(const std::string& json) {
-    const std::size_t at = json.rfind("\"map\":");
-    std::string map;
+// Each map of an answer of allocationMaps as one character per block, '.' for free.
+std::vector<std::string> mapsOf(const std::string& json) {
+    std::vector<std::string> maps;
+    const std::regex map(R"re(\[(\["[^"]*",\d+,\d+\],?)+\])re");
     const std::regex stretch(R"re(\["(.)",(\d+),(\d+)\])re");
-    const std::string rest = json.substr(at, json.find("]]", at) + 2 - at);
-    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), stretch);
-         it != std::sregex_iterator(); ++it)
-        map.append(std::stoul((*it)[3]), (*it)[1].str()[0]);
-    return map;
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), map);
+         it != std::sregex_iterator(); ++it) {
+        const std::string text = it->str();
+        std::string blocks;
+        for (auto part = std::sregex_iterator(text.begin(), text.end(), stretch);
+             part != std::sregex_iterator(); ++part)
+            blocks.append(std::stoul((*part)[3]), (*part)[1].str()[0]);
+        maps.push_back(blocks);
+    }
+    return maps;
 }
 
 // Three holes after the frees: 0-2 (3 blocks), 5-8 (4) and 13-15 (3); next fit looks from 13.
@@ -141,6 +146,22 @@ TEST(Allocate, WhatItCannotDrawIsSaidOnce) {
             << c.blocks << " " << c.policies;
 }
 
+// The storage of a window of steps, for each policy: the steps before it are replayed, not given.
+TEST(AllocationMaps, TheStorageOfAWindowOfSteps) {
+    EXPECT_EQ(
+        mapsOf(explorer::allocationMaps("16", threeHoles, "first,worst", "5", "7")),
+        (std::vector<std::string>{"AAABBCCCCDEEE...", "...BBCCCCDEEE...", "...BB....DEEE...",
+                                  "AAABBCCCCDEEE...", "...BBCCCCDEEE...", "...BB....DEEE..."}));
+    EXPECT_EQ(explorer::allocationMaps("4", "A+2", "first", "0", "0"),
+              R"({"maps":[[[[".",0,4]]]]})");
+    EXPECT_EQ(explorer::allocationMaps("4", "A+2", "first", "0", "2"),
+              R"({"error":"Last step: a whole number from 0 to 1."})");
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += "A+1,A-,";
+    EXPECT_EQ(explorer::allocationMaps("4", many, "first", "10", "110"),
+              R"({"error":"Last step: a whole number from 10 to 109."})");
+}
+
 TEST(GenerateOperations, AsBlocksimDrawsThem) {
     EXPECT_EQ(explorer::generateOperations("5", "4", "0"),
               explorer::generateOperations("5", "4", "0"));
@@ -205,12 +226,14 @@ TEST(BlockallocOperations, TheLastMapIsWhatDisplayShows) {
         const std::string opened = explorer::blockallocOperations(input);
         const std::vector<std::string> operations = stringsOf(opened, "operations");
         ASSERT_EQ(operations.size(), 1U) << opened;
-        const std::string json =
-            explorer::allocate(std::to_string(blocks), operations[0], "lowest");
-        const std::string map = operations[0].empty()
-                                    ? std::string(static_cast<std::size_t>(blocks), '.')
-                                    : lastMap(json);
-        EXPECT_EQ(map, shown.substr(0, static_cast<std::size_t>(blocks))) << input;
+        const auto steps = operations[0].empty()
+                               ? 0
+                               : 1 + std::count(operations[0].begin(), operations[0].end(), ',');
+        const std::vector<std::string> maps =
+            mapsOf(explorer::allocationMaps(std::to_string(blocks), operations[0], "lowest",
+                                            std::to_string(steps), std::to_string(steps)));
+        ASSERT_EQ(maps.size(), 1U);
+        EXPECT_EQ(maps[0], shown.substr(0, static_cast<std::size_t>(blocks))) << input;
     }
 }
 

@@ -57,6 +57,16 @@ EMSCRIPTEN_KEEPALIVE const char* allocation_allocate(const char* blocks, std::si
                                    {policies, policiesSize}));
 }
 
+EMSCRIPTEN_KEEPALIVE const char* allocation_maps(const char* blocks, std::size_t blocksSize,
+                                                 const char* operations, std::size_t operationsSize,
+                                                 const char* policies, std::size_t policiesSize,
+                                                 const char* first, std::size_t firstSize,
+                                                 const char* last, std::size_t lastSize) {
+    return keep(explorer::allocationMaps({blocks, blocksSize}, {operations, operationsSize},
+                                         {policies, policiesSize}, {first, firstSize},
+                                         {last, lastSize}));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* allocation_generate(const char* count, std::size_t countSize,
                                                      const char* maxSize, std::size_t maxSizeSize,
                                                      const char* seed, std::size_t seedSize) {

@@ -1,6 +1,7 @@
 // What a student waits for, in headless Chromium: the page's size, the time from loading it from
-// disk to blockalloc's first prompt, the time to draw a Display of 100,000 blocks, and the
-// explorer's draws: 1,000 references under four policies, and the chart for frames 1 to 20. Also
+// disk to blockalloc's first prompt, the time to draw a Display of 100,000 blocks, the explorer's
+// draws: 1,000 references under four policies, and the chart for frames 1 to 20, and the
+// allocation explorer's first draw of 1,000 operations on 256 blocks under all five policies. Also
 // takes screenshots of a short session and of the explorer, into OSDEMOS_SCREENSHOT and
 // OSDEMOS_EXPLORER_SCREENSHOT (in the build tree; the web-screenshot target puts them where the
 // README shows them, web/). A benchmark, not a test: it fails on nothing but an error.
@@ -33,19 +34,38 @@ function drawnFrame() {
     return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 }
 
-// The explorer opened on `hash` from another view: the time until its grids and chart are drawn.
-async function explorerDraw(page, hash, policies) {
+// An explorer opened on `hash` from another view: the time until its `policies` grids or strips
+// (`drawn`, a selector) and its chart are drawn.
+async function explorerDraw(page, hash, policies, drawn = "#grids .policy") {
     return page.evaluate(
-        async ({ hash, policies }) => {
+        async ({ hash, policies, drawn }) => {
             const start = performance.now();
             location.hash = hash;
-            while (document.querySelectorAll("#grids .policy").length !== policies)
+            while (document.querySelectorAll(drawn).length !== policies)
                 await new Promise((resolve) => setTimeout(resolve, 0));
             await drawnFrame();
             return performance.now() - start;
         },
-        { hash, policies },
+        { hash, policies, drawn },
     );
+}
+
+// The allocation explorer opened on `hash` from another view: the time until its five strips and
+// charts are drawn (first), and until the table of every step's figures, made just after, is
+// drawn too (whole).
+async function allocatorDraw(page, hash) {
+    return page.evaluate(async (hash) => {
+        const start = performance.now();
+        location.hash = hash;
+        while (document.querySelectorAll("#strips .policy").length !== 5)
+            await new Promise((resolve) => setTimeout(resolve, 0));
+        await drawnFrame();
+        const first = performance.now() - start;
+        while (document.querySelectorAll("#a-chart-table tr").length < 2)
+            await new Promise((resolve) => setTimeout(resolve, 0));
+        await drawnFrame();
+        return { first, whole: performance.now() - start };
+    }, hash);
 }
 
 // The chart for frames 1 to 20: the model's faults for each frame count and policy, drawn.
@@ -60,11 +80,13 @@ async function chartDraw(page, refs) {
             policies: ["fifo", "lru", "opt", "clock"],
             seed: "0",
         });
-        window.osdemos.drawChart(
-            svg,
-            replay.chart,
-            replay.policies.map((p) => p.title),
-        );
+        window.osdemos.drawChart(svg, {
+            xs: replay.chart.frames,
+            rows: replay.chart.faults,
+            xName: "frames",
+            yName: "faults",
+            describe: (p, i) => `${replay.policies[p].title}, ${i + 1} frames`,
+        });
         await drawnFrame();
         if (replay.chart.frames.length !== 20)
             throw new Error("the chart is not for frames 1 to 20");
@@ -78,6 +100,8 @@ async function main() {
     const display = [];
     const explorerFirst = [];
     const chart = [];
+    const allocatorFirst = [];
+    const allocatorWhole = [];
     for (let run = 0; run < runs; ++run) {
         const page = await browser.newPage({ viewport: { width: 1000, height: 860 } });
         await page.goto(pathToFileURL(pagePath).href);
@@ -119,6 +143,19 @@ async function main() {
             ),
         );
         chart.push(await chartDraw(page, refs));
+
+        // 1,000 operations on 256 blocks, as blocksim -n 256 -r 1000 -s 1 draws them (adds of
+        // up to 64 blocks), under every policy.
+        const ops = await page.evaluate(async () => {
+            const model = await window.osdemos.loadExplorerModel();
+            return model.generateOperations(1000, 64, 1).operations;
+        });
+        const allocation = await allocatorDraw(
+            page,
+            `#allocate?blocks=256&ops=${encodeURIComponent(ops).replace(/%2C/g, ",")}&policies=lowest,first,next,best,worst`,
+        );
+        allocatorFirst.push(allocation.first);
+        allocatorWhole.push(allocation.whole);
         await page.close();
     }
 
@@ -165,6 +202,12 @@ async function main() {
     );
     console.log(
         `  explorer: chart for frames 1 to 20                 ${median(chart).toFixed(0)} ms (goal 300)`,
+    );
+    console.log(
+        `  allocation: 1000 operations, 256 blocks, 5 policies, first draw  ${median(allocatorFirst).toFixed(0)} ms (goal 300)`,
+    );
+    console.log(
+        `  allocation: the same with its table of 1001 steps' figures       ${median(allocatorWhole).toFixed(0)} ms`,
     );
 }
 

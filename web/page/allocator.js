@@ -49,6 +49,7 @@
         let replay = null;
         let colourOf = null;
         let drawnWindows = null;
+        let windowMaps = null; // the storage of the window's steps, for each policy
         let blocksShown = null; // the first block of the window chosen in the list, if any
         let shown = null;
 
@@ -201,6 +202,19 @@
                     `${titles[p]}, step ${i}: largest hole ${replay.chart.largest[p][i]}`,
             });
             drawLegend($("a-legend"), titles);
+            // The table of every step's figures is below the charts, out of view: it is made
+            // once the page has been drawn, so that a long workload's strips come first.
+            const drawn = replay;
+            requestAnimationFrame(() =>
+                setTimeout(() => {
+                    if (replay === drawn) drawFiguresTable();
+                }, 0),
+            );
+        }
+
+        // The charts' numbers: each policy's fragmentation and largest hole at every step.
+        function drawFiguresTable() {
+            const steps = replay.chart.largest[0].map((_, i) => i);
             const fragmentationOf = (policy, step) => storageAt(replay, policy, step).fragmentation;
             drawNumbersTable($("a-chart-table"), {
                 caption: "Figures by step",
@@ -235,6 +249,7 @@
             const windows = JSON.stringify([steps, blocks]);
             if (windows === drawnWindows) return steps.first;
             drawnWindows = windows;
+            windowMaps = model.allocationMaps(shown.allocate, steps.first, steps.last).maps;
             const n = count();
             $("a-window-note").textContent =
                 n > stepsAtATime
@@ -244,7 +259,7 @@
             put(
                 $("strips"),
                 replay.policies.map((policy, p) =>
-                    stripOf(replay, policy, p, steps, blocks, colourOf),
+                    stripOf(replay, policy, p, steps, blocks, colourOf, windowMaps[p]),
                 ),
             );
             return steps.first;
@@ -271,7 +286,7 @@
                     step === n || !ahead ? policy.totals : "";
                 section.querySelector(".totals").hidden = step < n && ahead;
                 section.querySelector(".figures").textContent = figuresText(storage, step);
-                put(section.querySelector(".files"), fileTable(storage, step));
+                put(section.querySelector(".files"), fileTable(windowMaps[p][step - first], step));
             });
             // Each strip scrolled to its current row's first cell, read once the texts above are
             // written so that the page is laid out once.

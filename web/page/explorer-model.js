@@ -45,6 +45,16 @@
             // Every step of every policy and the chart (allocation.hpp says what), or {error}.
             allocate: ({ blocks, ops, policies }) =>
                 call(wasm._allocation_allocate, String(blocks), ops, policies.join(",")),
+            // The storage after steps first to last of each policy: {maps}, or {error}.
+            allocationMaps: ({ blocks, ops, policies }, first, last) =>
+                call(
+                    wasm._allocation_maps,
+                    String(blocks),
+                    ops,
+                    policies.join(","),
+                    String(first),
+                    String(last),
+                ),
             // {operations} drawn as blocksim draws them, or {error}.
             generateOperations: (count, maxSize, seed) =>
                 call(wasm._allocation_generate, String(count), String(maxSize), String(seed)),

@@ -1,7 +1,7 @@
 // A policy's storage as a strip: a row per step, a cell per block, each file's blocks in its colour
 // with its name, free blocks empty, and the step's outcome at the row's end. Long workloads and
-// wide storage are drawn a window of steps and of blocks at a time. The model's storage is read
-// through storageAt() alone.
+// wide storage are drawn a window of steps and of blocks at a time: the model gives the storage
+// of the window's steps only.
 (function (exports) {
     "use strict";
 
@@ -14,8 +14,8 @@
     const blocksAtATime = 32;
     const colours = 8;
 
-    // The storage after step `step` (0: before the first): {free, holes, largest, runs,
-    // fragmentation, map: [[name, start, length], ...]}.
+    // The figures after step `step` (0: before the first): {free, holes, largest, runs,
+    // fragmentation}.
     function storageAt(replay, policy, step) {
         return step === 0 ? replay.start : policy.steps[step - 1];
     }
@@ -66,18 +66,18 @@
         return html`<td class="outcome">${step.result} ${step.blocks}</td>`;
     }
 
-    // The strip of `policy` (the index-th of `replay`) over the steps and blocks of the windows;
-    // every row is there, and the explorer hides those after the step by a style rule. Its totals,
-    // figures and file table are written at each step.
-    function stripOf(replay, policy, index, steps, blocks, colourOf) {
+    // The strip of `policy` (the index-th of `replay`) over the steps and blocks of the windows,
+    // maps[i] the storage after step steps.first + i; every row is there, and the explorer hides
+    // those after the step by a style rule. Its totals, figures and file table are written at
+    // each step.
+    function stripOf(replay, policy, index, steps, blocks, colourOf, maps) {
         const row = (step) => {
-            const storage = storageAt(replay, policy, step);
             const placed = new Set();
             if (step > 0 && policy.steps[step - 1].result === "placed")
                 for (const [first, last] of rangesOf(policy.steps[step - 1].blocks))
                     for (let b = first; b <= last; ++b) placed.add(b);
             const cells = [];
-            for (const [name, start, length] of storage.map) {
+            for (const [name, start, length] of maps[step - steps.first]) {
                 const from = Math.max(start, blocks.first);
                 const to = Math.min(start + length, blocks.last);
                 for (let b = from; b < to; ++b) {
@@ -126,9 +126,10 @@
         return `${when}: ${counted(storage.free, "free block")} in ${counted(storage.holes, "hole")}, largest hole ${storage.largest}, external fragmentation ${storage.fragmentation}, ${counted(storage.runs, "file run")}.`;
     }
 
-    // The file table after `step`, a row per run as blockalloc lists them, in block order.
-    function fileTable(storage, step) {
-        const runs = storage.map.filter(([name]) => name !== ".");
+    // The file table of `map`, the storage after `step`: a row per run as blockalloc lists them,
+    // in block order.
+    function fileTable(map, step) {
+        const runs = map.filter(([name]) => name !== ".");
         const caption = step === 0 ? "File table at the start" : `File table after step ${step}`;
         if (runs.length === 0) return html`<caption>${caption}: empty</caption>`;
         const rows = runs.map(

@@ -230,8 +230,13 @@ test("predict, then check: right or wrong, why, and the score", async () => {
 
 test("the charts and their table give the model's figures at every step", async () => {
     const page = await open(`#allocate?blocks=16&ops=${fragmented}&policies=lowest,first`);
-    const rows = await page.$$eval("#a-chart-table tr", (all) =>
-        all.map((row) => Array.from(row.cells, (cell) => cell.textContent).join("|")),
+    // The table is made just after the strips and charts are drawn.
+    const rows = await until(
+        () =>
+            page.$$eval("#a-chart-table tr", (all) =>
+                all.map((row) => Array.from(row.cells, (cell) => cell.textContent).join("|")),
+            ),
+        (shown) => shown.length > 1,
     );
     assert.strictEqual(
         rows[0],
