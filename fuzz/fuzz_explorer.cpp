@@ -47,7 +47,8 @@ std::string_view line(std::string_view& rest) {
 // The first byte picks what the page asks: a replay (then a line each for frames, policies and the
 // seed, the rest being the references), references drawn from a seed, or pagefifo's references
 // from a session's input; or of block allocation, the steps of operations (a line each for the
-// blocks and the policies, the rest being the operations), operations drawn from a seed, or what a
+// blocks and the policies, the rest being the operations), the storage of some of those steps
+// (then a line each for the first and the last step), operations drawn from a seed, or what a
 // blockalloc session did. Whatever the bytes, the answer is well-formed JSON.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzzing::bytes(data, size);
@@ -61,10 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answer = explorer::generate(count, pages, rest);
     } else if (what == 'p') {
         answer = explorer::pagefifoReferences(rest);
-    } else if (what == 'a') {
+    } else if (what == 'a' || what == 'm') {
         const std::string_view blocks = line(rest);
         const std::string_view policies = line(rest);
-        answer = explorer::allocate(blocks, rest, policies);
+        if (what == 'a') {
+            answer = explorer::allocate(blocks, rest, policies);
+        } else {
+            const std::string_view first = line(rest);
+            const std::string_view last = line(rest);
+            answer = explorer::allocationMaps(blocks, rest, policies, first, last);
+        }
     } else if (what == 'o') {
         const std::string_view count = line(rest);
         const std::string_view maxSize = line(rest);
