@@ -14,6 +14,7 @@
         windowOf,
         createStepper,
         createAllocationPredict,
+        moveKeepingFocus,
         stepsAtATime,
         storageAt,
         blockWindowOf,
@@ -320,13 +321,7 @@
                 movePredict((box) => section.after(box));
         }
 
-        // Moves the predict box by move(box), the focus kept where it was in it.
-        function movePredict(move) {
-            const box = $("a-predict");
-            const focused = box.contains(document.activeElement) ? document.activeElement : null;
-            move(box);
-            if (focused) focused.focus();
-        }
+        const movePredict = (move) => moveKeepingFocus($("a-predict"), move);
 
         return { show };
     }

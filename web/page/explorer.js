@@ -15,6 +15,7 @@
         createStepper,
         narration,
         createPredict,
+        moveKeepingFocus,
         drawChart,
         drawLegend,
         drawChartTable,
@@ -230,15 +231,7 @@
                 movePredict((box) => section.after(box));
         }
 
-        // Moves the predict box by move(box), the focus kept where it was in it: an element taken
-        // out of the page loses the focus, and a person answering by keyboard would lose the
-        // answers.
-        function movePredict(move) {
-            const box = $("predict");
-            const focused = box.contains(document.activeElement) ? document.activeElement : null;
-            move(box);
-            if (focused) focused.focus();
-        }
+        const movePredict = (move) => moveKeepingFocus($("predict"), move);
 
         return { show };
     }

@@ -110,5 +110,13 @@
         return { offer, draw };
     }
 
-    Object.assign(exports, { createPredict });
+    // Moves a predict box by move(box), the focus kept where it was in it: an element taken out of
+    // the page loses the focus, and a person answering by keyboard would lose the answers.
+    function moveKeepingFocus(box, move) {
+        const focused = box.contains(document.activeElement) ? document.activeElement : null;
+        move(box);
+        if (focused) focused.focus();
+    }
+
+    Object.assign(exports, { createPredict, moveKeepingFocus });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));
