@@ -2,9 +2,9 @@
 // disk to blockalloc's first prompt, the time to draw a Display of 100,000 blocks, the explorer's
 // draws: 1,000 references under four policies, and the chart for frames 1 to 20, and the
 // allocation explorer's first draw of 1,000 operations on 256 blocks under all five policies. Also
-// takes screenshots of a short session and of the explorer, into OSDEMOS_SCREENSHOT and
-// OSDEMOS_EXPLORER_SCREENSHOT (in the build tree; the web-screenshot target puts them where the
-// README shows them, web/). A benchmark, not a test: it fails on nothing but an error.
+// takes screenshots of a short session and of the explorers, into OSDEMOS_SCREENSHOT,
+// OSDEMOS_EXPLORER_SCREENSHOT and OSDEMOS_ALLOCATOR_SCREENSHOT (in the build tree; the
+// web-screenshot target puts them where the README shows them, web/). A benchmark, not a test: it fails on nothing but an error.
 //
 //   cmake --build --preset web --target web-bench
 "use strict";
@@ -186,6 +186,17 @@ async function main() {
     await explorer
         .locator("#explorer")
         .screenshot({ path: process.env.OSDEMOS_EXPLORER_SCREENSHOT });
+
+    // The allocation explorer as a teacher's link opens it: best fit against worst fit, with the
+    // question under best fit's strip.
+    await explorer.goto(
+        `${pathToFileURL(pagePath).href}#allocate?blocks=16&ops=A+5,B+1,C+6,D+1,A-,C-,E+4,F+5,G+3,H+2&policies=best,worst&step=7`,
+    );
+    await explorer.waitForSelector("#strips .policy");
+    await explorer.waitForTimeout(300);
+    await explorer
+        .locator("#strips")
+        .screenshot({ path: process.env.OSDEMOS_ALLOCATOR_SCREENSHOT });
     await browser.close();
 
     const size = fs.statSync(pagePath).size;
