@@ -16,7 +16,7 @@
     ];
     const width = 640;
     const height = 300;
-    const margin = { left: 48, right: 16, top: 16, bottom: 44 };
+    const margin = { left: 64, right: 16, top: 16, bottom: 44 };
 
     function element(name, attributes, parent) {
         const made = document.createElementNS(svgSpace, name);
@@ -128,10 +128,10 @@
         element(
             "text",
             {
-                x: 16,
+                x: 18,
                 y: margin.top + plotHeight / 2,
                 "text-anchor": "middle",
-                transform: `rotate(-90 16 ${margin.top + plotHeight / 2})`,
+                transform: `rotate(-90 18 ${margin.top + plotHeight / 2})`,
             },
             axes,
         ).textContent = plot.yName;
