@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "whole_number.hpp"
+
 namespace pagemodel {
 namespace {
 
@@ -24,6 +26,19 @@ constexpr std::array<std::int8_t, 256> hexValues = [] {
 int hexDigit(char c) { return hexValues[static_cast<unsigned char>(c)]; }
 
 }  // namespace
+
+std::optional<Accesses> accessesNamed(std::string_view name) {
+    if (name == "all") return Accesses::all;
+    if (name == "data") return Accesses::data;
+    if (name == "instructions") return Accesses::instructions;
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> pageSizeOf(std::string_view text) {
+    const std::optional<std::uint64_t> bytes = cli::wholeNumber(text, 1, largestPage);
+    if (!bytes || (*bytes & (*bytes - 1)) != 0) return std::nullopt;
+    return bytes;
+}
 
 std::optional<Access> accessOf(std::string_view line) {
     if (line.size() > longestAccessLine) return std::nullopt;

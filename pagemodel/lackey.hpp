@@ -20,6 +20,16 @@ namespace pagemodel {
 
 enum class Accesses { all, data, instructions };
 
+// The accesses named "all", "data" or "instructions", or nothing.
+std::optional<Accesses> accessesNamed(std::string_view name);
+
+// Pages are a power of two bytes from 1 to this.
+inline constexpr std::uint64_t largestPage = std::uint64_t{1} << 30U;
+inline constexpr std::uint64_t defaultPageSize = 4096;
+
+// The page size `text` gives, or nothing when it is no power of two from 1 to largestPage.
+std::optional<std::uint64_t> pageSizeOf(std::string_view text);
+
 struct Access {
     bool instruction;
     std::uint64_t address;

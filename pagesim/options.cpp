@@ -62,15 +62,13 @@ std::optional<std::string> takeCompareRange(std::vector<std::string>& arguments)
 
 CommandLine usageError(std::string_view error) { return cli::usageError<Options>(error); }
 
-constexpr std::uint64_t largestPage = std::uint64_t{1} << 30U;
-
 // What a lackey trace is read with: its page size and the accesses that count.
 bool parseTraceReading(args::ValueFlag<std::string>& pageSize,
                        args::ValueFlag<std::string>& accesses, Options& options,
                        std::string& error) {
     if (pageSize) {
-        const auto bytes = cli::wholeNumber(args::get(pageSize), 1, largestPage);
-        if (!bytes || (*bytes & (*bytes - 1)) != 0) {
+        const std::optional<std::uint64_t> bytes = pagemodel::pageSizeOf(args::get(pageSize));
+        if (!bytes) {
             error = "--page-size wants a power of two from 1 to 1073741824, not " +
                     cli::quoted(args::get(pageSize));
             return false;
@@ -79,16 +77,12 @@ bool parseTraceReading(args::ValueFlag<std::string>& pageSize,
     }
     if (accesses) {
         const std::string& kind = args::get(accesses);
-        if (kind == "all") {
-            options.accesses = pagemodel::Accesses::all;
-        } else if (kind == "data") {
-            options.accesses = pagemodel::Accesses::data;
-        } else if (kind == "instructions") {
-            options.accesses = pagemodel::Accesses::instructions;
-        } else {
+        const std::optional<pagemodel::Accesses> named = pagemodel::accessesNamed(kind);
+        if (!named) {
             error = "unknown access kind " + cli::quoted(kind) + " (all, data or instructions)";
             return false;
         }
+        options.accesses = *named;
     }
     return true;
 }

@@ -28,7 +28,7 @@ struct Options {
     std::uint32_t maxPage = 10;
     std::uint64_t seed = 0;
     Input input = Input::words;
-    std::uint64_t pageSize = 4096;  // of a lackey trace
+    std::uint64_t pageSize = pagemodel::defaultPageSize;  // of a lackey trace
     pagemodel::Accesses accesses = pagemodel::Accesses::all;
 
     [[nodiscard]] bool readsStandardInput() const { return !random && pages.empty(); }
