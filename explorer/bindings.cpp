@@ -3,15 +3,19 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "allocation.hpp"
 #include "explorer.hpp"
+#include "trace.hpp"
+#include "whole_number.hpp"
 
 namespace {
 
 std::string answer;
+std::optional<explorer::Trace> trace;  // the trace file being read, or charted
 
 const char* keep(std::string text) {
     answer = std::move(text);
@@ -77,5 +81,41 @@ EMSCRIPTEN_KEEPALIVE const char* allocation_generate(const char* count, std::siz
 EMSCRIPTEN_KEEPALIVE const char* allocation_blockalloc_operations(const char* input,
                                                                   std::size_t inputSize) {
     return keep(explorer::blockallocOperations({input, inputSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trace_open(const char* format, std::size_t formatSize,
+                                            const char* pageSize, std::size_t pageSizeSize,
+                                            const char* accesses, std::size_t accessesSize) {
+    const std::string_view formatText(format, formatSize);
+    const std::string_view pageSizeText(pageSize, pageSizeSize);
+    const std::string_view accessesText(accesses, accessesSize);
+    trace.reset();
+    if (std::optional<std::string> wrong =
+            explorer::Trace::settingsError(formatText, pageSizeText, accessesText))
+        return keep(std::move(*wrong));
+    trace.emplace(formatText, pageSizeText, accessesText);
+    return keep("{}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trace_feed(const char* piece, std::size_t pieceSize) {
+    if (trace) trace->feed({piece, pieceSize});
+    return keep("{}");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trace_finish(const char* firstCount, std::size_t firstCountSize) {
+    if (!trace) return keep(R"({"error":"No trace is open."})");
+    const std::optional<std::uint64_t> count =
+        cli::wholeNumber({firstCount, firstCountSize}, 0, explorer::maxReferences);
+    return keep(trace->finish(count ? static_cast<std::size_t>(*count) : 0));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trace_faults(const char* policy, std::size_t policySize,
+                                              const char* index, std::size_t indexSize,
+                                              const char* seed, std::size_t seedSize) {
+    if (!trace) return keep(R"({"error":"No trace is open."})");
+    const std::optional<std::uint64_t> at =
+        cli::wholeNumber({index, indexSize}, 0, explorer::mostTraceFrames);
+    return keep(trace->faults({policy, policySize}, at ? static_cast<std::size_t>(*at) : 0,
+                              {seed, seedSize}));
 }
 }

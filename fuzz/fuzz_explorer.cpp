@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "allocation.hpp"
 #include "explorer.hpp"
 #include "harness.hpp"
+#include "trace.hpp"
 
 namespace {
 
@@ -42,6 +45,31 @@ std::string_view line(std::string_view& rest) {
     return taken;
 }
 
+// A trace file as the page reads it: a line each for its format, page size and accesses, then
+// the file in pieces of sizes its bytes choose, and the faults of each policy at a few frame counts
+// (one beyond those charted, if they are few). Every answer, one after another in an array.
+std::string traceAnswers(std::string_view rest) {
+    const std::string_view format = line(rest);
+    const std::string_view pageSize = line(rest);
+    const std::string_view accesses = line(rest);
+    if (std::optional<std::string> wrong =
+            explorer::Trace::settingsError(format, pageSize, accesses))
+        return std::move(*wrong);
+    explorer::Trace trace(format, pageSize, accesses);
+    std::size_t piece = 1;
+    while (!rest.empty()) {
+        piece = (piece * 7 + static_cast<unsigned char>(rest.front())) % 97 + 1;
+        const std::size_t taken = std::min(piece, rest.size());
+        trace.feed(rest.substr(0, taken));
+        rest.remove_prefix(taken);
+    }
+    std::string answers = "[" + trace.finish(explorer::maxReferences);
+    for (const char* policy : {"fifo", "lru", "opt", "clock", "random"})
+        for (const std::size_t index : {std::size_t{0}, std::size_t{3}, std::size_t{100}})
+            answers += "," + trace.faults(policy, index, "7");
+    return answers + "]";
+}
+
 }  // namespace
 
 // The first byte picks what the page asks: a replay (then a line each for frames, policies and the
@@ -49,7 +77,8 @@ std::string_view line(std::string_view& rest) {
 // from a session's input; or of block allocation, the steps of operations (a line each for the
 // blocks and the policies, the rest being the operations), the storage of some of those steps
 // (then a line each for the first and the last step), operations drawn from a seed, or what a
-// blockalloc session did. Whatever the bytes, the answer is well-formed JSON.
+// blockalloc session did; or a trace file (traceAnswers). Whatever the bytes, the answer is
+// well-formed JSON.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzzing::bytes(data, size);
     if (rest.empty()) return -1;
@@ -78,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answer = explorer::generateOperations(count, maxSize, rest);
     } else if (what == 'b') {
         answer = explorer::blockallocOperations(rest);
+    } else if (what == 't') {
+        answer = traceAnswers(rest);
     } else {
         const std::string_view frames = line(rest);
         const std::string_view policies = line(rest);

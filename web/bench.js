@@ -68,6 +68,45 @@ async function allocatorDraw(page, hash) {
     }, hash);
 }
 
+// A lackey trace of 10^6 accesses (a loop over 64 pages of code and a walk over 2,000 pages of
+// data, with some locality), opened in the explorer for LRU and OPT: the time from the file
+// chosen to its chart drawn.
+async function traceChart(page) {
+    await page.evaluate(() => {
+        location.hash = "#explore?refs=1,2,3&frames=3&policies=lru,opt&seed=0";
+    });
+    await page.waitForSelector("#explorer:not([hidden]) #grids .policy");
+    return page.evaluate(async () => {
+        const lines = [];
+        let data = 0;
+        for (let i = 0; i < 1000000; ++i) {
+            if (i % 2 === 0) {
+                lines.push(`I  ${(0x400000 + ((i * 97) % 65536) * 4).toString(16)},4`);
+            } else {
+                data = (data + (i % 7 === 0 ? 40960 * ((i >> 3) % 50) : 64)) % (2000 * 4096);
+                lines.push(` L ${(0x1ff000000 + data).toString(16)},8`);
+            }
+        }
+        const file = new File([lines.join("\n")], "trace.txt");
+        const transfer = new DataTransfer();
+        transfer.items.add(file);
+        const box = document.querySelector("#trace-file");
+        const start = performance.now();
+        box.files = transfer.files;
+        box.dispatchEvent(new Event("change"));
+        const status = document.querySelector("#trace-status");
+        while (
+            !document.querySelector("#trace-table tbody") ||
+            status.textContent.includes("\u2026")
+        )
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        await drawnFrame();
+        if (!status.textContent.includes("1,000,000 references"))
+            throw new Error(`the trace was not read whole: ${status.textContent}`);
+        return performance.now() - start;
+    });
+}
+
 // The chart for frames 1 to 20: the model's faults for each frame count and policy, drawn.
 async function chartDraw(page, refs) {
     return page.evaluate(async (refs) => {
@@ -102,6 +141,7 @@ async function main() {
     const chart = [];
     const allocatorFirst = [];
     const allocatorWhole = [];
+    const trace = [];
     for (let run = 0; run < runs; ++run) {
         const page = await browser.newPage({ viewport: { width: 1000, height: 860 } });
         await page.goto(pathToFileURL(pagePath).href);
@@ -156,6 +196,7 @@ async function main() {
         );
         allocatorFirst.push(allocation.first);
         allocatorWhole.push(allocation.whole);
+        trace.push(await traceChart(page));
         await page.close();
     }
 
@@ -219,6 +260,9 @@ async function main() {
     );
     console.log(
         `  allocation: the same with its table of 1001 steps' figures       ${median(allocatorWhole).toFixed(0)} ms`,
+    );
+    console.log(
+        `  trace: 10^6 lackey accesses read and charted for LRU and OPT     ${median(trace).toFixed(0)} ms (goal 3000)`,
     );
 }
 

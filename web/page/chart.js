@@ -75,9 +75,21 @@
         return Math.ceil(most / 8);
     }
 
+    // Which of `xs` are labelled along the axis: about 20 evenly spaced ones, or on a logarithmic
+    // axis 1, 2, 5, 10, 20, 50, ... and the last one, as far as they are among them.
+    function labelled(xs, logX) {
+        if (!logX) {
+            const every = Math.ceil(xs.length / 20);
+            return xs.map((_, i) => i % every === 0);
+        }
+        const round = (x) => /^[125]0*$/.test(String(x));
+        return xs.map((x, i) => i === xs.length - 1 || (round(x) && x * 1.5 < xs[xs.length - 1]));
+    }
+
     // plot: {xs: the values along the axis, rows: [[value at each x, or null for none] for each
     // policy], xName, yName: the axes' names, describe(p, i): what point i of policy p is, in
-    // words, yTop: the least top of the axis (optional)}.
+    // words, yTop: the least top of the axis (optional), logX: the axis is logarithmic, for
+    // values from 1 (optional)}.
     function drawChart(svg, plot) {
         svg.replaceChildren();
         svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
@@ -88,8 +100,12 @@
         const xs = plot.xs;
         const plotWidth = width - margin.left - margin.right;
         const plotHeight = height - margin.top - margin.bottom;
-        const xOf = (i) =>
-            margin.left + (xs.length === 1 ? plotWidth / 2 : (i * plotWidth) / (xs.length - 1));
+        const span = Math.log(xs[xs.length - 1]) - Math.log(xs[0]);
+        const along = (i) =>
+            plot.logX && span > 0
+                ? (Math.log(xs[i]) - Math.log(xs[0])) / span
+                : i / (xs.length - 1);
+        const xOf = (i) => margin.left + (xs.length === 1 ? plotWidth / 2 : along(i) * plotWidth);
         const yOf = (value) => margin.top + plotHeight - (value * plotHeight) / top;
 
         const axes = element("g", { class: "axes" }, svg);
@@ -111,9 +127,9 @@
                 axes,
             ).textContent = value;
         }
-        const every = Math.ceil(xs.length / 20);
+        const labels = labelled(xs, plot.logX);
         xs.forEach((x, i) => {
-            if (i % every !== 0) return;
+            if (!labels[i]) return;
             element(
                 "text",
                 { x: xOf(i), y: height - margin.bottom + 18, "text-anchor": "middle" },
@@ -124,7 +140,7 @@
             "text",
             { x: margin.left + plotWidth / 2, y: height - 6, "text-anchor": "middle" },
             axes,
-        ).textContent = plot.xName;
+        ).textContent = plot.logX ? `${plot.xName} (logarithmic scale)` : plot.xName;
         element(
             "text",
             {

@@ -4,15 +4,13 @@
 (function (exports) {
     "use strict";
 
-    const encoder = new TextEncoder();
-    const decoder = new TextDecoder();
-
-    // Resolves to the model's calls once its module has started.
-    async function loadExplorerModel(makeModule = globalThis.osdemos_explorer) {
-        const wasm = await makeModule({ print: () => {}, printErr: (text) => console.warn(text) });
-
-        // Calls `entry` with each text as (bytes, length) and reads the JSON it answers.
-        function call(entry, ...texts) {
+    // The calls of a started module `wasm`: call(entry, ...texts) calls `entry` with each text (a
+    // string or bytes) as (bytes, length) and reads the JSON it answers. Whole in itself, since the
+    // trace worker runs it from its source.
+    function callerOf(wasm) {
+        const encoder = new TextEncoder();
+        const decoder = new TextDecoder();
+        return (entry, ...texts) => {
             const held = texts.map((text) => {
                 const bytes = typeof text === "string" ? encoder.encode(text) : text;
                 const at = wasm._malloc(bytes.length + 1);
@@ -26,7 +24,13 @@
             } finally {
                 for (const [at] of held) wasm._free(at);
             }
-        }
+        };
+    }
+
+    // Resolves to the model's calls once its module has started.
+    async function loadExplorerModel(makeModule = globalThis.osdemos_explorer) {
+        const wasm = await makeModule({ print: () => {}, printErr: (text) => console.warn(text) });
+        const call = callerOf(wasm);
 
         return {
             // [{name, title}] in the model's order.
@@ -63,5 +67,5 @@
         };
     }
 
-    exports.loadExplorerModel = loadExplorerModel;
+    Object.assign(exports, { callerOf, loadExplorerModel });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

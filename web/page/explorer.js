@@ -19,7 +19,11 @@
         drawChart,
         drawLegend,
         drawChartTable,
+        createTraceView,
     } = globalThis.osdemos;
+
+    // The first references of a trace the grids are given, no more than the address holds well.
+    const traceReferencesShown = 20000;
 
     // root: the explorer's section; model: the model's calls; change(patch): the person changed
     // the explorer's state (refs, frames, policies, seed, step, predict), or answered
@@ -63,6 +67,19 @@
                     step: verdict.step + 1 === count() ? null : verdict.step + 1,
                 }),
             leave: () => $("stepper").querySelector('[data-go="start"]').focus(),
+        });
+
+        const titles = {};
+        for (const { name, title } of model.policies()) titles[name] = title;
+        const trace = createTraceView($("trace"), document.getElementById("model"), titles, {
+            opened: (first) => {
+                const cut =
+                    first.length <= traceReferencesShown
+                        ? first
+                        : first.slice(0, first.lastIndexOf(",", traceReferencesShown));
+                change({ refs: cut, step: 0 });
+            },
+            chosen: () => ({ policies: shown.explore.policies, seed: shown.explore.seed }),
         });
 
         for (const { name, title } of model.policies()) {
@@ -126,6 +143,7 @@
             }
             $("problem-error").textContent = replay.error || state.problemError || "";
             if (!replay.error) drawStep();
+            trace.chart();
         }
 
         // A box being typed in keeps what is typed, unless the page refused it.
