@@ -197,9 +197,7 @@ void writeSteps(Json& json, Policy policy, const Problem& problem, ChartRow& cha
     const Block blocks = problem.blocks;
     const std::vector<blockmodel::Operation>& operations = problem.operations;
     const std::vector<blockmodel::FileId>& files = problem.files;
-    const blockmodel::FileNames& names = problem.names;
     blockmodel::Storage storage(blocks);
-    std::vector<Stretch> stretches = stretchesOf(storage, names, blocks);
     chart.fragmentation.push_back(blockmodel::fragmentationHundredths(storage.figures()));
     chart.largest.push_back(storage.figures().largest);
     json.raw("{").field("name").string(blockmodel::nameOf(policy));
@@ -207,12 +205,9 @@ void writeSteps(Json& json, Policy policy, const Problem& problem, ChartRow& cha
     json.field("steps").raw("[");
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const blockmodel::Operation& operation = operations[i];
-        const std::vector<Free> holesBefore = holesOf(stretches);
-        const Block nextFrom = storage.nextFitStart();
         const blockmodel::Step step =
             operation.add ? storage.add(policy, files[i], operation.size) : storage.free(files[i]);
         const blockmodel::Figures figures = storage.figures();
-        stretches = stretchesOf(storage, names, blocks);
         chart.fragmentation.push_back(blockmodel::fragmentationHundredths(figures));
         chart.largest.push_back(figures.largest);
         const bool refused = step.result == blockmodel::Result::refused;
@@ -226,9 +221,6 @@ void writeSteps(Json& json, Policy policy, const Problem& problem, ChartRow& cha
             json.number(step.blocks.front().first);
         else
             json.raw("-1");
-        json.field("why").string(
-            operation.add ? whyOfAdd(policy, operation.size, holesBefore, nextFrom, step, figures)
-                          : "");
         writeFigures(json, figures);
         json.raw("}");
     }
@@ -362,6 +354,41 @@ std::string allocationMaps(std::string_view blocksText, std::string_view operati
         out.raw("]");
     });
     json.raw("}");
+    return json.take();
+}
+
+std::string allocationWhy(std::string_view blocksText, std::string_view operationsText,
+                          std::string_view policyText, std::string_view stepText) {
+    Problem problem;
+    if (std::optional<std::string> wrong =
+            readProblem(blocksText, operationsText, policyText, problem))
+        return std::move(*wrong);
+    if (problem.policies.size() != 1) return errorJson("Policies: choose one.");
+    const Policy policy = problem.policies.front();
+    const std::size_t count = problem.operations.size();
+    const std::optional<std::uint64_t> step =
+        count == 0 ? std::nullopt : cli::wholeNumber(stepText, 0, count - 1);
+    if (!step) return notInRange("Step", 0, count == 0 ? 0 : count - 1);
+    const auto asked = static_cast<std::size_t>(*step);
+    blockmodel::Storage storage(problem.blocks);
+    for (std::size_t i = 0; i < asked; ++i) {
+        const blockmodel::Operation& operation = problem.operations[i];
+        if (operation.add)
+            storage.add(policy, problem.files[i], operation.size);
+        else
+            storage.free(problem.files[i]);
+    }
+    const blockmodel::Operation& operation = problem.operations[asked];
+    std::string why;
+    if (operation.add) {
+        const std::vector<Free> holes =
+            holesOf(stretchesOf(storage, problem.names, problem.blocks));
+        const Block nextFrom = storage.nextFitStart();
+        const blockmodel::Step done = storage.add(policy, problem.files[asked], operation.size);
+        why = whyOfAdd(policy, operation.size, holes, nextFrom, done, storage.figures());
+    }
+    Json json;
+    json.raw("{").field("why").string(why).raw("}");
     return json.take();
 }
 

@@ -27,7 +27,6 @@ std::string allocationPolicyList();
 //                 "steps":[{"result":"placed"|"refused"|"freed"|"absent",
 //                           "reason":"needs 4 contiguous blocks, 7 free, largest hole 3" or "",
 //                           "blocks":"0-2 5" (placed or freed), "first":first block placed or -1,
-//                           "why":for an add, which blocks the policy took or why it refused,
 //                           "free","holes","largest","runs","fragmentation":"42.86%" or "-",
 //                           "map":[[name,start,length],...] the storage in runs, "." for a
 //                           hole}]}],
@@ -44,6 +43,13 @@ std::string allocate(std::string_view blocks, std::string_view operations,
 std::string allocationMaps(std::string_view blocks, std::string_view operations,
                            std::string_view policies, std::string_view first,
                            std::string_view last);
+
+// Why `policy` (one) placed the add at `step` (from 0) where it did, or refused it, in words
+// that name the hole it took and why it passed over the others: {"why":"First fit takes the
+// lowest hole with room for 4: the hole of 5 at block 6; the hole of 3 at block 2 is too
+// small."}, "" for a free; or {"error":...}.
+std::string allocationWhy(std::string_view blocks, std::string_view operations,
+                          std::string_view policy, std::string_view step);
 
 // `count` operations drawn from `seed` with adds of 1 to `maxSize` blocks, as blocksim --random
 // draws them, separated by commas: {"operations":"A+3,B+1,A-"} or {"error":...}.

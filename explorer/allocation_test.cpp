@@ -66,10 +66,11 @@ TEST(Allocate, EachPolicySaysWhyItTookItsHole) {
          "the hole of 3 at block 13 are smaller."},
     };
     for (const Case& c : cases) {
-        const std::string json =
-            explorer::allocate("16", std::string(threeHoles) + ",F+2", c.policy);
-        EXPECT_EQ(stringsOf(json, "blocks").back(), c.blocks) << c.policy;
-        EXPECT_EQ(stringsOf(json, "why").back(), c.why) << c.policy;
+        const std::string ops = std::string(threeHoles) + ",F+2";
+        EXPECT_EQ(stringsOf(explorer::allocate("16", ops, c.policy), "blocks").back(), c.blocks)
+            << c.policy;
+        EXPECT_EQ(stringsOf(explorer::allocationWhy("16", ops, c.policy, "7"), "why").back(), c.why)
+            << c.policy;
     }
 }
 
@@ -77,22 +78,22 @@ TEST(Allocate, EachPolicySaysWhyItTookItsHole) {
 TEST(Allocate, HolesPassedOverAreNamed) {
     // Holes of 1 at blocks 0, 2, 4 and 6, then 8 free from block 8.
     const std::string ops = "A+1,B+1,C+1,D+1,E+1,F+1,G+1,H+1,A-,C-,E-,G-,I+2";
-    EXPECT_EQ(stringsOf(explorer::allocate("16", ops, "first"), "why").back(),
+    EXPECT_EQ(stringsOf(explorer::allocationWhy("16", ops, "first", "12"), "why").back(),
               "First fit takes the lowest hole with room for 2: the hole of 8 at block 8; the "
               "hole of 1 at block 0, the hole of 1 at block 2, the hole of 1 at block 4 and 1 "
               "more are too small.");
     // Next fit looks from 15, where E ended: the hole of one block there is too small, and it
     // wraps to the hole from block 1.
-    std::string json = explorer::allocate("16", "A+4,B+2,C+10,A-,D+1,C-,E+9,F+2", "next");
-    EXPECT_EQ(stringsOf(json, "blocks").back(), "1-2");
-    EXPECT_EQ(stringsOf(json, "why").back(),
+    std::string wrapped = "A+4,B+2,C+10,A-,D+1,C-,E+9,F+2";
+    EXPECT_EQ(stringsOf(explorer::allocate("16", wrapped, "next"), "blocks").back(), "1-2");
+    EXPECT_EQ(stringsOf(explorer::allocationWhy("16", wrapped, "next", "7"), "why").back(),
               "Next fit looks from block 15 on, then from block 0: it takes the 2 blocks from "
               "block 1; the hole of 1 at block 15 is too small.");
     // Next fit looks from 5, inside the one hole: the 11 blocks from there are too few, and
     // after the wrap the whole hole has room.
-    json = explorer::allocate("16", "A+3,B+2,A-,B-,C+12", "next");
-    EXPECT_EQ(stringsOf(json, "blocks").back(), "0-11");
-    EXPECT_EQ(stringsOf(json, "why").back(),
+    wrapped = "A+3,B+2,A-,B-,C+12";
+    EXPECT_EQ(stringsOf(explorer::allocate("16", wrapped, "next"), "blocks").back(), "0-11");
+    EXPECT_EQ(stringsOf(explorer::allocationWhy("16", wrapped, "next", "4"), "why").back(),
               "Next fit looks from block 5 on, then from block 0: it takes the 12 blocks from "
               "block 0; the 11 free blocks from block 5 are too small.");
 }
@@ -103,9 +104,18 @@ TEST(Allocate, ARefusalSaysWhy) {
     EXPECT_EQ(stringsOf(json, "result").back(), "refused");
     EXPECT_EQ(stringsOf(json, "reason").back(),
               "needs 5 contiguous blocks, 10 free, largest hole 4");
-    EXPECT_EQ(stringsOf(json, "why").back(),
-              "First fit refuses it: it needs 5 contiguous blocks, 10 free, largest hole 4.");
-    EXPECT_NE(json.find("\"first\":-1,\"why\""), std::string::npos);
+    EXPECT_EQ(
+        stringsOf(explorer::allocationWhy("16", std::string(threeHoles) + ",F+5", "first", "7"),
+                  "why")
+            .back(),
+        "First fit refuses it: it needs 5 contiguous blocks, 10 free, largest hole 4.");
+    EXPECT_NE(json.find("\"first\":-1,\"free\""), std::string::npos);
+    // A free has no why; a step beyond the operations, or two policies, are not asked.
+    EXPECT_EQ(explorer::allocationWhy("16", threeHoles, "first", "5"), R"({"why":""})");
+    EXPECT_EQ(explorer::allocationWhy("16", threeHoles, "first", "7"),
+              R"({"error":"Step: a whole number from 0 to 6."})");
+    EXPECT_EQ(explorer::allocationWhy("16", threeHoles, "first,best", "1"),
+              R"({"error":"Policies: choose one."})");
     EXPECT_EQ(
         stringsOf(json, "totals").back(),
         "First fit: 5 placed, 1 refused; 10 free in 3 holes, largest 4, fragmentation 60.00%");

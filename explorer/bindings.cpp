@@ -71,6 +71,14 @@ EMSCRIPTEN_KEEPALIVE const char* allocation_maps(const char* blocks, std::size_t
                                          {last, lastSize}));
 }
 
+EMSCRIPTEN_KEEPALIVE const char* allocation_why(const char* blocks, std::size_t blocksSize,
+                                                const char* operations, std::size_t operationsSize,
+                                                const char* policy, std::size_t policySize,
+                                                const char* step, std::size_t stepSize) {
+    return keep(explorer::allocationWhy({blocks, blocksSize}, {operations, operationsSize},
+                                        {policy, policySize}, {step, stepSize}));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* allocation_generate(const char* count, std::size_t countSize,
                                                      const char* maxSize, std::size_t maxSizeSize,
                                                      const char* seed, std::size_t seedSize) {

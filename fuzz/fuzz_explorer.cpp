@@ -76,7 +76,8 @@ std::string traceAnswers(std::string_view rest) {
 // seed, the rest being the references), references drawn from a seed, or pagefifo's references
 // from a session's input; or of block allocation, the steps of operations (a line each for the
 // blocks and the policies, the rest being the operations), the storage of some of those steps
-// (then a line each for the first and the last step), operations drawn from a seed, or what a
+// (then a line each for the first and the last step), why a step's add went where it did (then a
+// line for the step), operations drawn from a seed, or what a
 // blockalloc session did; or a trace file (traceAnswers). Whatever the bytes, the answer is
 // well-formed JSON.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,11 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answer = explorer::generate(count, pages, rest);
     } else if (what == 'p') {
         answer = explorer::pagefifoReferences(rest);
-    } else if (what == 'a' || what == 'm') {
+    } else if (what == 'a' || what == 'm' || what == 'w') {
         const std::string_view blocks = line(rest);
         const std::string_view policies = line(rest);
         if (what == 'a') {
             answer = explorer::allocate(blocks, rest, policies);
+        } else if (what == 'w') {
+            const std::string_view step = line(rest);
+            answer = explorer::allocationWhy(blocks, rest, policies, step);
         } else {
             const std::string_view first = line(rest);
             const std::string_view last = line(rest);

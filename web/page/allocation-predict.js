@@ -9,7 +9,7 @@
     // root: the predict section; events.chose(name): a policy was chosen to be asked about;
     // events.answered({right, step, policy}): an answer about the add at `step` (from 0) was given,
     // right or not: the verdict, which draw() is given back to show; events.leave(): the answers
-    // are gone from under the focus.
+    // are gone from under the focus; events.why(policy, step): the model's words for that add.
     function createAllocationPredict(root, events) {
         const $ = (id) => root.querySelector(`#${id}`);
         const choice = $("a-predict-policy");
@@ -54,7 +54,7 @@
             put(
                 $("a-verdict"),
                 judged
-                    ? html`${verdict.right ? "Right" : "Not quite"}: ${judged.steps[verdict.step].why}`
+                    ? html`${verdict.right ? "Right" : "Not quite"}: ${events.why(judged.name, verdict.step)}`
                     : "",
             );
             const answers = root.querySelector(".answers");

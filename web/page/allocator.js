@@ -75,6 +75,7 @@
                     step: verdict.step + 1 === count() ? null : verdict.step + 1,
                 }),
             leave: () => $("a-stepper").querySelector('[data-go="start"]').focus(),
+            why: (policy, step) => model.allocationWhy(shown.allocate, policy, step),
         });
 
         for (const { name, title } of model.allocationPolicies()) {

@@ -59,6 +59,9 @@
                     String(first),
                     String(last),
                 ),
+            // Why `policy` placed or refused the add at `step` (from 0), in words.
+            allocationWhy: ({ blocks, ops }, policy, step) =>
+                call(wasm._allocation_why, String(blocks), ops, policy, String(step)).why,
             // {operations} drawn as blocksim draws them, or {error}.
             generateOperations: (count, maxSize, seed) =>
                 call(wasm._allocation_generate, String(count), String(maxSize), String(seed)),

@@ -92,7 +92,7 @@
             const heading =
                 step === 0
                     ? html`<th scope="row">Start</th>`
-                    : html`<th scope="row">Step ${step}<span class="operation">${replay.operations[step - 1]}</span></th>`;
+                    : html`<th scope="row">Step ${step}<span class="operation">${isolated(replay.operations[step - 1])}</span></th>`;
             const outcome =
                 step === 0 ? html`<td class="outcome"></td>` : outcomeOf(policy.steps[step - 1]);
             return html`<tr>${heading}${cells}${outcome}</tr>`;
