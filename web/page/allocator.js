@@ -15,6 +15,7 @@
         createStepper,
         createAllocationPredict,
         moveKeepingFocus,
+        answeredChange,
         stepsAtATime,
         storageAt,
         blockWindowOf,
@@ -65,15 +66,7 @@
         const stepper = createStepper($("a-stepper"), root, goTo, position, "operation");
         const predict = createAllocationPredict($("a-predict"), {
             chose: (name) => change({ predict: name }),
-            answered: (verdict) =>
-                change({
-                    score: {
-                        right: shown.score.right + (verdict.right ? 1 : 0),
-                        asked: shown.score.asked + 1,
-                    },
-                    verdict,
-                    step: verdict.step + 1 === count() ? null : verdict.step + 1,
-                }),
+            answered: (verdict) => change(answeredChange(shown.score, verdict, count())),
             leave: () => $("a-stepper").querySelector('[data-go="start"]').focus(),
             why: (policy, step) => model.allocationWhy(shown.allocate, policy, step),
         });

@@ -16,6 +16,7 @@
         narration,
         createPredict,
         moveKeepingFocus,
+        answeredChange,
         drawChart,
         drawLegend,
         drawChartTable,
@@ -57,15 +58,7 @@
         const stepper = createStepper($("stepper"), root, goTo, position, "reference");
         const predict = createPredict($("predict"), {
             chose: (name) => change({ predict: name }),
-            answered: (verdict) =>
-                change({
-                    score: {
-                        right: shown.score.right + (verdict.right ? 1 : 0),
-                        asked: shown.score.asked + 1,
-                    },
-                    verdict,
-                    step: verdict.step + 1 === count() ? null : verdict.step + 1,
-                }),
+            answered: (verdict) => change(answeredChange(shown.score, verdict, count())),
             leave: () => $("stepper").querySelector('[data-go="start"]').focus(),
         });
 

@@ -118,5 +118,15 @@
         if (focused) focused.focus();
     }
 
-    Object.assign(exports, { createPredict, moveKeepingFocus });
+    // What an answer changes in an explorer's state: the score counted on, the verdict kept, and
+    // the step moved on to show what happened (null: the end, which is `count`).
+    function answeredChange(score, verdict, count) {
+        return {
+            score: { right: score.right + (verdict.right ? 1 : 0), asked: score.asked + 1 },
+            verdict,
+            step: verdict.step + 1 === count ? null : verdict.step + 1,
+        };
+    }
+
+    Object.assign(exports, { createPredict, moveKeepingFocus, answeredChange });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

@@ -7,10 +7,17 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("node:fs");
-const { pageUrl, open, close, screen, until, answer, text } = require("./browser.js");
+const {
+    pageUrl,
+    open,
+    close,
+    screen,
+    until,
+    answer,
+    text,
+    assertAccessibleAndFits,
+} = require("./browser.js");
 
-const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 // Two holes of 4 blocks, and an add of 6 refused: external fragmentation.
 const fragmented = "A+4,B+4,C+4,D+4,A-,C-,E+6";
 // Best fit leaves slivers and refuses H+2, which worst fit places.
@@ -367,17 +374,8 @@ test("every view of the allocation explorer is accessible and fits a phone", asy
                 await page.goto(pageUrl + view);
                 await page.waitForSelector("#a-problem-error:not(:empty)");
             }
-            await page.addScriptTag({ content: axeSource });
-            const found = await page.evaluate(async () => {
-                const results = await window.axe.run(document);
-                return results.violations
-                    .filter((v) => v.impact === "serious" || v.impact === "critical")
-                    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-            });
             const what = `${view} at ${viewport.width} px`;
-            assert.deepStrictEqual(found, [], what);
-            const width = await page.evaluate(() => document.documentElement.scrollWidth);
-            assert.ok(width <= viewport.width, `${what} is ${width} px wide`);
+            await assertAccessibleAndFits(page, what);
             await close(page);
         }
     }

@@ -6,7 +6,10 @@ const test = require("node:test");
 const assert = require("node:assert");
 const path = require("node:path");
 const { pathToFileURL } = require("node:url");
+const fs = require("node:fs");
 const { launchChromium } = require("../chromium.js");
+
+const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 
 const pageUrl = pathToFileURL(path.resolve(process.env.OSDEMOS_PAGE)).href;
 
@@ -73,7 +76,23 @@ async function answer(page, prompt, typed) {
     await page.keyboard.press("Enter");
 }
 
+// The page as it is now, checked by axe-core (no serious or critical finding) and for its width
+// (nothing wider than the screen); `what` names it in a failure.
+async function assertAccessibleAndFits(page, what) {
+    await page.addScriptTag({ content: axeSource });
+    const found = await page.evaluate(async () => {
+        const results = await window.axe.run(document);
+        return results.violations
+            .filter((v) => v.impact === "serious" || v.impact === "critical")
+            .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+    });
+    assert.deepStrictEqual(found, [], what);
+    const width = await page.evaluate(() => document.documentElement.scrollWidth);
+    const screenWidth = page.viewportSize().width;
+    assert.ok(width <= screenWidth, `${what} is ${width} px wide`);
+}
+
 // An element's text, trimmed.
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent.trim());
 
-module.exports = { pageUrl, open, close, screen, until, answer, text };
+module.exports = { pageUrl, open, close, screen, until, answer, text, assertAccessibleAndFits };

@@ -7,10 +7,17 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("node:fs");
-const { pageUrl, open, close, screen, until, answer, text } = require("./browser.js");
+const {
+    pageUrl,
+    open,
+    close,
+    screen,
+    until,
+    answer,
+    text,
+    assertAccessibleAndFits,
+} = require("./browser.js");
 
-const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 const belady = "1,2,3,4,1,2,5,1,2,3,4,5";
 const textbook = "7,0,1,2,0,3,0,4,2,3,0,3,2,1,2,0,1,7,0,1";
 
@@ -555,17 +562,8 @@ test("every view is accessible and fits a phone", async () => {
                     () => screen(page),
                     (shown) => shown.length > 0,
                 );
-            await page.addScriptTag({ content: axeSource });
-            const found = await page.evaluate(async () => {
-                const results = await window.axe.run(document);
-                return results.violations
-                    .filter((v) => v.impact === "serious" || v.impact === "critical")
-                    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-            });
             const what = `${view} at ${viewport.width} px`;
-            assert.deepStrictEqual(found, [], what);
-            const width = await page.evaluate(() => document.documentElement.scrollWidth);
-            assert.ok(width <= viewport.width, `${what} is ${width} px wide`);
+            await assertAccessibleAndFits(page, what);
             if (view.startsWith("#explore")) {
                 // The chart is scaled to its box; its words must stay readable on a phone too.
                 const smallest = await page.$$eval("#chart text", (texts) =>

@@ -7,11 +7,9 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("node:fs");
 const path = require("node:path");
-const { open, close, until, text } = require("./browser.js");
+const { open, close, until, text, assertAccessibleAndFits } = require("./browser.js");
 
-const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 // A trace valgrind made of /bin/true, kept in the tree for the targets that cannot run valgrind.
 const lackeyTrace = path.join(__dirname, "../../pagesim/transcripts/lackey.in");
 const fragment = (page) => page.evaluate(() => decodeURIComponent(location.hash));
@@ -132,16 +130,7 @@ test("a trace with many pages is charted on a logarithmic axis, and its view is 
         );
         const rows = await tableRows(page);
         assert.strictEqual(rows[rows.length - 1], "700|700|700");
-        await page.addScriptTag({ content: axeSource });
-        const found = await page.evaluate(async () => {
-            const results = await window.axe.run(document);
-            return results.violations
-                .filter((v) => v.impact === "serious" || v.impact === "critical")
-                .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-        });
-        assert.deepStrictEqual(found, [], `at ${viewport.width} px`);
-        const width = await page.evaluate(() => document.documentElement.scrollWidth);
-        assert.ok(width <= viewport.width, `${width} px wide at ${viewport.width} px`);
+        await assertAccessibleAndFits(page, `at ${viewport.width} px`);
         await close(page);
     }
 });
