@@ -15,6 +15,7 @@
         createStepper,
         createAllocationPredict,
         moveKeepingFocus,
+        createPolicyBoxes,
         answeredChange,
         stepsAtATime,
         storageAt,
@@ -40,7 +41,6 @@
         const opsBox = $("a-ops");
         const blocksBox = $("a-blocks");
         const seedBox = $("a-seed");
-        const policyBoxes = $("a-policies");
         const windowChoice = $("a-blocks-shown");
         const stepStyle = document.createElement("style");
         document.head.appendChild(stepStyle);
@@ -71,13 +71,12 @@
             why: (policy, step) => model.allocationWhy(shown.allocate, policy, step),
         });
 
-        for (const { name, title } of model.allocationPolicies()) {
-            const label = document.createElement("label");
-            const box = document.createElement("input");
-            Object.assign(box, { type: "checkbox", name: "allocation-policy", value: name });
-            label.append(box, ` ${title}`);
-            policyBoxes.appendChild(label);
-        }
+        const policyBoxes = createPolicyBoxes(
+            $("a-policies"),
+            model.allocationPolicies(),
+            "allocation-policy",
+            (chosen) => change({ policies: chosen }),
+        );
         for (const preset of allocationPresets) {
             const button = document.createElement("button");
             button.type = "button";
@@ -101,13 +100,6 @@
             typing = setTimeout(() => change({ ops: opsBox.value, step: null }), 150);
         });
         blocksBox.addEventListener("input", () => change({ blocks: blocksBox.value }));
-        policyBoxes.addEventListener("change", () => {
-            const chosen = Array.from(
-                policyBoxes.querySelectorAll("input:checked"),
-                (b) => b.value,
-            );
-            change({ policies: chosen });
-        });
         $("a-generate").addEventListener("click", () => {
             const drawn = model.generateOperations(
                 $("a-count").value,
@@ -146,8 +138,7 @@
             if (!typedIn && opsBox.value !== allocate.ops) opsBox.value = allocate.ops;
             if (document.activeElement !== blocksBox && blocksBox.value !== allocate.blocks)
                 blocksBox.value = allocate.blocks;
-            for (const box of policyBoxes.querySelectorAll("input"))
-                box.checked = allocate.policies.includes(box.value);
+            policyBoxes.show(allocate.policies);
         }
 
         function drawProblem() {

@@ -16,6 +16,7 @@
         narration,
         createPredict,
         moveKeepingFocus,
+        createPolicyBoxes,
         answeredChange,
         drawChart,
         drawLegend,
@@ -35,7 +36,6 @@
         const refsBox = $("refs");
         const framesBox = $("frames");
         const seedBox = $("seed");
-        const policyBoxes = $("policies");
         const stepStyle = document.createElement("style");
         document.head.appendChild(stepStyle);
 
@@ -75,13 +75,9 @@
             chosen: () => ({ policies: shown.explore.policies, seed: shown.explore.seed }),
         });
 
-        for (const { name, title } of model.policies()) {
-            const label = document.createElement("label");
-            const box = document.createElement("input");
-            Object.assign(box, { type: "checkbox", name: "policy", value: name });
-            label.append(box, ` ${title}`);
-            policyBoxes.appendChild(label);
-        }
+        const policyBoxes = createPolicyBoxes($("policies"), model.policies(), "policy", (chosen) =>
+            change({ policies: chosen }),
+        );
         for (const preset of presets) {
             const button = document.createElement("button");
             button.type = "button";
@@ -100,13 +96,6 @@
         // The same references under other frames, policies or seed: the step shown stays.
         framesBox.addEventListener("input", () => change({ frames: framesBox.value }));
         seedBox.addEventListener("input", () => change({ seed: seedBox.value.trim() }));
-        policyBoxes.addEventListener("change", () => {
-            const chosen = Array.from(
-                policyBoxes.querySelectorAll("input:checked"),
-                (b) => b.value,
-            );
-            change({ policies: chosen });
-        });
         $("generate").addEventListener("click", () => {
             const drawn = model.generate($("count").value, $("pages").value, seedBox.value.trim());
             change(
@@ -147,8 +136,7 @@
                 framesBox.value = explore.frames;
             if (document.activeElement !== seedBox && seedBox.value !== explore.seed)
                 seedBox.value = explore.seed;
-            for (const box of policyBoxes.querySelectorAll("input"))
-                box.checked = explore.policies.includes(box.value);
+            policyBoxes.show(explore.policies);
         }
 
         function drawProblem() {
