@@ -71,7 +71,7 @@ TEST(MapProperties, HoldOverRandomSessions) {
         const int n = std::uniform_int_distribution<int>(1, 100)(random);
         std::string map(static_cast<std::size_t>(n), holeMarker);
         // The same session in the block model, by its policy `lowest`: the same maps, '.' for H.
-        blockmodel::Storage model(static_cast<blockmodel::Block>(n));
+        blockmodel::Storage model(static_cast<blockmodel::Block>(n), blockmodel::Policy::lowest);
         blockmodel::FileNames modelNames;
         const auto inModel = [&](char name) { return modelNames.intern(std::string(1, name)); };
         for (int step = 0; step < 400; ++step) {
@@ -90,8 +90,7 @@ TEST(MapProperties, HoldOverRandomSessions) {
                     if (name != holeMarker) expectLowestFreeFilled(before, placed, name, blocks);
                     if (runs <= fileTableSize && name != holeMarker) {
                         map = placed;
-                        model.add(blockmodel::Policy::lowest, inModel(name),
-                                  static_cast<blockmodel::Block>(blocks));
+                        model.add(inModel(name), static_cast<blockmodel::Block>(blocks));
                     }
                     fullTables += runs > fileTableSize ? 1 : 0;
                 }

@@ -60,9 +60,15 @@ std::string totalsSentence(Policy policy, const Counts& counts, const Figures& f
            fragmentation(figures);
 }
 
-Storage::Storage(Block blocks) : blocks_(blocks), free_(blocks) { holes_.insert({0, blocks}); }
+Storage::Storage(Block blocks, Policy policy) : policy_(policy), blocks_(blocks), free_(blocks) {
+    if (policy == Policy::lowest)
+        bits_ = FreeBits(blocks);
+    else
+        holes_.insert({0, blocks});
+}
 
 Figures Storage::figures() const {
+    if (policy_ == Policy::lowest) return {blocks_, free_, bits_.holes(), bits_.largest(), runs_};
     return {blocks_, free_, holes_.count(), holes_.largest(), runs_};
 }
 
@@ -72,6 +78,11 @@ Figures Storage::figures() const {
 void Storage::addRun(FileId file, Block first, Block count) {
     if (file >= runsOf_.size()) runsOf_.resize(std::size_t{file} + 1);
     std::vector<Range>& mine = runsOf_[file];
+    if (mine.empty() || mine.back().first + mine.back().count < first) {
+        mine.push_back({first, count});
+        ++runs_;
+        return;
+    }
     auto at = mine.end();
     if (!mine.empty() && mine.back().first > first)
         at = std::lower_bound(mine.begin(), mine.end(), first,
@@ -93,9 +104,11 @@ void Storage::addRun(FileId file, Block first, Block count) {
 
 // The hole keeps what is left of it in its place among the others: at its end, or for next fit at
 // both ends.
-void Storage::place(FileId file, Hole hole, Block first, Block count, Step& step) {
+void Storage::place(FileId file, Hole hole, Block first, Block count) {
     const Block end = first + count;
-    if (first > hole.start) {
+    if (policy_ == Policy::lowest) {
+        bits_.take(first, count);
+    } else if (first > hole.start) {
         holes_.change(hole, {hole.start, first - hole.start});
         if (end < hole.end()) holes_.insert({end, hole.end() - end});
     } else if (end < hole.end()) {
@@ -105,43 +118,47 @@ void Storage::place(FileId file, Hole hole, Block first, Block count, Step& step
     }
     free_ -= count;
     addRun(file, first, count);
-    step.blocks.push_back({first, count});
+    placed_.push_back({first, count});
 }
 
-// The holes as the lowest rule takes them, lowest first.
+// The holes as the lowest rule takes them, lowest first, each looked at only as far as the blocks
+// still wanted: the last hole may be the rest of the storage.
 class Storage::LowestHoles {
 public:
-    LowestHoles(Storage& storage, FileId file, Step& step)
-        : storage_(storage), file_(file), step_(step) {}
+    LowestHoles(Storage& storage, FileId file, Block wanted)
+        : storage_(storage), file_(file), wanted_(wanted) {}
     [[nodiscard]] Hole firstHole() const { return holeFrom(0); }
     [[nodiscard]] Hole holeAfter(Hole hole) const { return holeFrom(hole.end()); }
     void take(Hole hole, std::size_t count) {
-        storage_.place(file_, hole, hole.start, static_cast<Block>(count), step_);
+        storage_.place(file_, hole, hole.start, static_cast<Block>(count));
+        wanted_ -= static_cast<Block>(count);
     }
 
 private:
-    [[nodiscard]] Hole holeFrom(Block from) const {
-        return storage_.holes_.firstFrom(from).value_or(Hole{0, 0});
-    }
+    [[nodiscard]] Hole holeFrom(Block from) const { return storage_.bits_.holeFrom(from, wanted_); }
 
     Storage& storage_;
     FileId file_;
-    Step& step_;
+    Block wanted_;
 };
 
-Step Storage::add(Policy policy, FileId file, Block size) {
-    Step step = placeOrRefuse(policy, file, size);
+Step Storage::add(FileId file, Block size) {
+    placed_.clear();
+    Step step = placeOrRefuse(file, size);
+    // One allocation of the right size, however many holes the lowest rule went through.
+    step.blocks.assign(placed_.begin(), placed_.end());
     ++counts_.operations;
     ++(step.result == Result::placed ? counts_.placed : counts_.refused);
     return step;
 }
 
-Step Storage::placeOrRefuse(Policy policy, FileId file, Block size) {
+Step Storage::placeOrRefuse(FileId file, Block size) {
+    const Policy policy = policy_;
     Step step{Result::placed, {}};
     if (size == 0) return refused();
     if (policy == Policy::lowest) {
         if (size > free_) return refused();
-        LowestHoles holes(*this, file, step);
+        LowestHoles holes(*this, file, size);
         placeInLowestHoles(holes, size);
         return step;
     }
@@ -171,7 +188,7 @@ Step Storage::placeOrRefuse(Policy policy, FileId file, Block size) {
     }
     if (!hole) return refused();
     if (policy != Policy::next || first < hole->start) first = hole->start;
-    place(file, *hole, first, size, step);
+    place(file, *hole, first, size);
     if (policy == Policy::next) next_ = first + size == blocks_ ? 0 : first + size;
     return step;
 }
@@ -179,6 +196,11 @@ Step Storage::placeOrRefuse(Policy policy, FileId file, Block size) {
 // The freed blocks join the hole that ends where they start and the one that starts where they
 // end, if there are such holes.
 void Storage::freeRun(Block first, Block count) {
+    free_ += count;
+    if (policy_ == Policy::lowest) {
+        bits_.release(first, count);
+        return;
+    }
     const Block end = first + count;
     auto [before, after] = holes_.around(first);
     if (before && before->end() != first) before.reset();
@@ -193,14 +215,14 @@ void Storage::freeRun(Block first, Block count) {
     } else {
         holes_.insert({first, count});
     }
-    free_ += count;
 }
 
 Step Storage::free(FileId file) {
     ++counts_.operations;
     if (file >= runsOf_.size() || runsOf_[file].empty()) return {Result::absent, {}};
-    Step step{Result::freed, std::move(runsOf_[file])};
-    runsOf_[file] = {};
+    std::vector<Range>& runs = runsOf_[file];
+    Step step{Result::freed, runs};
+    runs.clear();  // its room kept for the file's next add
     for (const Range& run : step.blocks) freeRun(run.first, run.count);
     runs_ -= step.blocks.size();
     return step;

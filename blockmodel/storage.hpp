@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "free_bits.hpp"
 #include "holes.hpp"
 #include "names.hpp"
 #include "policy.hpp"
@@ -77,11 +78,12 @@ std::string totalsSentence(Policy policy, const Counts& counts, const Figures& f
 
 class Storage {
 public:
-    // `blocks` free blocks, 1 to mostBlocks.
-    explicit Storage(Block blocks);
+    // `blocks` free blocks, 1 to mostBlocks, where files are placed by `policy`.
+    Storage(Block blocks, Policy policy);
 
+    [[nodiscard]] Policy policy() const { return policy_; }
     // Adds `size` blocks under `file` by the policy's rule, or refuses.
-    Step add(Policy policy, FileId file, Block size);
+    Step add(FileId file, Block size);
     // Frees every block of `file`.
     Step free(FileId file);
 
@@ -98,20 +100,24 @@ private:
     class LowestHoles;
 
     static Step refused() { return {Result::refused, {}}; }
-    Step placeOrRefuse(Policy policy, FileId file, Block size);
+    Step placeOrRefuse(FileId file, Block size);
     // Gives `file` the blocks first to first + count - 1 of `hole`.
-    void place(FileId file, Hole hole, Block first, Block count, Step& step);
+    void place(FileId file, Hole hole, Block first, Block count);
     void addRun(FileId file, Block first, Block count);
     void freeRun(Block first, Block count);
 
+    Policy policy_;
     Block blocks_;
     Block free_;
+    // The lowest rule's blocks as bits; the other policies' holes in order.
+    FreeBits bits_;
     Holes holes_;
     // Each file's runs in increasing order: a free hands them over as its step, and only the map
     // to be shown puts every file's together.
     std::vector<std::vector<Range>> runsOf_;
-    std::size_t runs_ = 0;  // of every file
-    Block next_ = 0;        // where next fit looks first
+    std::size_t runs_ = 0;       // of every file
+    std::vector<Range> placed_;  // the runs of the add under way
+    Block next_ = 0;             // where next fit looks first
     Counts counts_;
 };
 

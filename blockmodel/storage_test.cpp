@@ -15,7 +15,7 @@ namespace {
 // Each step of the operations (separated by blanks) as the test reads it: the result, the blocks
 // and the map after it; a refusal with its reason.
 std::vector<std::string> traceOf(Policy policy, Block blocks, const std::string& operations) {
-    Storage storage(blocks);
+    Storage storage(blocks, policy);
     FileNames names;
     std::vector<std::string> steps;
     std::istringstream words(operations);
@@ -24,7 +24,7 @@ std::vector<std::string> traceOf(Policy policy, Block blocks, const std::string&
         if (!operation) return {"malformed " + word};
         const FileId file = names.intern(operation->name);
         const Step step =
-            operation->add ? storage.add(policy, file, operation->size) : storage.free(file);
+            operation->add ? storage.add(file, operation->size) : storage.free(file);
         std::string shown(wordOf(step.result));
         if (step.result == Result::refused)
             shown += " (" + reasonOfRefusal(policy, operation->size, storage.figures()) + ")";
@@ -276,7 +276,7 @@ TEST(Storage, AgreesWithThePlainRulesOnRandomWorkloads) {
         const auto count = static_cast<std::size_t>(draw.below(60));
         const auto maxSize = static_cast<Block>(1 + draw.below(blocks));
         for (const PolicyNames& known : policies) {
-            Storage storage(blocks);
+            Storage storage(blocks, known.policy);
             PlainStorage plain(blocks);
             FileNames names;
             std::size_t step = 0;
@@ -289,7 +289,7 @@ TEST(Storage, AgreesWithThePlainRulesOnRandomWorkloads) {
                                           std::to_string(seed) + ", step " + std::to_string(step);
                 if (operation.add) {
                     const Block freeBefore = storage.figures().free;
-                    const Step done = storage.add(known.policy, file, operation.size);
+                    const Step done = storage.add(file, operation.size);
                     std::vector<Block> taken;
                     for (const Range& range : done.blocks)
                         for (Block b = range.first; b < range.first + range.count; ++b)

@@ -93,7 +93,7 @@ std::optional<std::string> totals(console::Console& console, const Options& opti
     std::vector<blockmodel::Storage> storages;
     std::vector<Outcome> outcomes;
     for (const blockmodel::Policy policy : options.policies) {
-        storages.emplace_back(options.blocks);
+        storages.emplace_back(options.blocks, policy);
         outcomes.push_back({policy, {}, {}});
     }
     blockmodel::FileNames names;
@@ -103,7 +103,7 @@ std::optional<std::string> totals(console::Console& console, const Options& opti
                 if (size == 0)
                     storages[p].free(file);
                 else
-                    storages[p].add(outcomes[p].policy, file, size);
+                    storages[p].add(file, size);
             }
         });
     if (malformed || console.failed()) return malformed;

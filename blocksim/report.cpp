@@ -31,22 +31,22 @@ struct Replayed {
 
 class Replay {
 public:
-    Replay(Policy policy, Block blocks) : policy_(policy), storage_(blocks) {}
+    Replay(Policy policy, Block blocks) : storage_(blocks, policy) {}
 
     Replayed next(const Step& step) {
         const blockmodel::Step done =
-            step.size == 0 ? storage_.free(step.file) : storage_.add(policy_, step.file, step.size);
+            step.size == 0 ? storage_.free(step.file) : storage_.add(step.file, step.size);
         const std::string_view word = blockmodel::wordOf(done.result);
         Replayed replayed{word, std::string(word), blockmodel::rangesText(done.blocks),
                           storage_.figures()};
         if (done.result == blockmodel::Result::refused)
-            replayed.result = blockmodel::reasonOfRefusal(policy_, step.size, replayed.figures);
+            replayed.result =
+                blockmodel::reasonOfRefusal(storage_.policy(), step.size, replayed.figures);
         return replayed;
     }
     [[nodiscard]] const Storage& storage() const { return storage_; }
 
 private:
-    Policy policy_;
     Storage storage_;
 };
 

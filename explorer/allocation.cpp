@@ -197,7 +197,7 @@ void writeSteps(Json& json, Policy policy, const Problem& problem, ChartRow& cha
     const Block blocks = problem.blocks;
     const std::vector<blockmodel::Operation>& operations = problem.operations;
     const std::vector<blockmodel::FileId>& files = problem.files;
-    blockmodel::Storage storage(blocks);
+    blockmodel::Storage storage(blocks, policy);
     chart.fragmentation.push_back(blockmodel::fragmentationHundredths(storage.figures()));
     chart.largest.push_back(storage.figures().largest);
     json.raw("{").field("name").string(blockmodel::nameOf(policy));
@@ -206,7 +206,7 @@ void writeSteps(Json& json, Policy policy, const Problem& problem, ChartRow& cha
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const blockmodel::Operation& operation = operations[i];
         const blockmodel::Step step =
-            operation.add ? storage.add(policy, files[i], operation.size) : storage.free(files[i]);
+            operation.add ? storage.add(files[i], operation.size) : storage.free(files[i]);
         const blockmodel::Figures figures = storage.figures();
         chart.fragmentation.push_back(blockmodel::fragmentationHundredths(figures));
         chart.largest.push_back(figures.largest);
@@ -297,7 +297,7 @@ std::string allocate(std::string_view blocksText, std::string_view operationsTex
             out.string(blockmodel::textOf(operation));
         });
     json.field("start").raw("{");
-    writeFigures(json, blockmodel::Storage(problem.blocks).figures());
+    writeFigures(json, blockmodel::Storage(problem.blocks, Policy::lowest).figures());
     json.raw("}").field("policies").raw("[");
     for (std::size_t p = 0; p < chosen.size(); ++p) {
         if (p > 0) json.raw(",");
@@ -336,14 +336,14 @@ std::string allocationMaps(std::string_view blocksText, std::string_view operati
                           std::min<std::uint64_t>(count, *first + maxMapSteps - 1));
     Json json;
     json.raw("{").field("maps").array(problem.policies, [&](Json& out, Policy policy) {
-        blockmodel::Storage storage(problem.blocks);
+        blockmodel::Storage storage(problem.blocks, policy);
         out.raw("[");
         for (std::size_t step = 0; step <= *last; ++step) {
             if (step > 0) {
                 const std::size_t i = step - 1;
                 const blockmodel::Operation& operation = problem.operations[i];
                 if (operation.add)
-                    storage.add(policy, problem.files[i], operation.size);
+                    storage.add(problem.files[i], operation.size);
                 else
                     storage.free(problem.files[i]);
             }
@@ -370,11 +370,11 @@ std::string allocationWhy(std::string_view blocksText, std::string_view operatio
         count == 0 ? std::nullopt : cli::wholeNumber(stepText, 0, count - 1);
     if (!step) return notInRange("Step", 0, count == 0 ? 0 : count - 1);
     const auto asked = static_cast<std::size_t>(*step);
-    blockmodel::Storage storage(problem.blocks);
+    blockmodel::Storage storage(problem.blocks, policy);
     for (std::size_t i = 0; i < asked; ++i) {
         const blockmodel::Operation& operation = problem.operations[i];
         if (operation.add)
-            storage.add(policy, problem.files[i], operation.size);
+            storage.add(problem.files[i], operation.size);
         else
             storage.free(problem.files[i]);
     }
@@ -384,7 +384,7 @@ std::string allocationWhy(std::string_view blocksText, std::string_view operatio
         const std::vector<Free> holes =
             holesOf(stretchesOf(storage, problem.names, problem.blocks));
         const Block nextFrom = storage.nextFitStart();
-        const blockmodel::Step done = storage.add(policy, problem.files[asked], operation.size);
+        const blockmodel::Step done = storage.add(problem.files[asked], operation.size);
         why = whyOfAdd(policy, operation.size, holes, nextFrom, done, storage.figures());
     }
     Json json;

@@ -1,0 +1,159 @@
+#include "free_bits.hpp"
+
+#include <algorithm>
+#include <new>
+
+namespace blockmodel {
+using namespace bitwords;
+
+namespace {
+
+Block highestClear(Word word) { return static_cast<Block>(__builtin_clzll(word)); }
+
+}  // namespace
+
+FreeBits::FreeBits(Block blocks) : blocks_(blocks), holes_(blocks > 0 ? 1 : 0) {
+    std::size_t bits = blocks;
+    do {
+        const std::size_t words = wordsFor(bits);
+        Bits level{std::unique_ptr<Word[], FreeWords>(
+                       static_cast<Word*>(std::calloc(words > 0 ? words : 1, sizeof(Word)))),
+                   bits};
+        if (!level.words) throw std::bad_alloc();
+        if (bits % wordBits != 0) level.words[words - 1] = bitsFrom(bits);
+        full_.push_back(std::move(level));
+        bits = words;
+    } while (bits > 1);
+    // Every piece is free but the last, which may end in blocks past the storage's end.
+    std::size_t pieces = wordsFor(wordsFor(blocks));
+    const Block pieceBlocks = wordBits * wordBits;
+    spans_.emplace_back(pieces, Span{pieceBlocks, pieceBlocks, pieceBlocks, true});
+    stale_.emplace_back(wordsFor(pieces));
+    spans_[0].back() = spanOfWords(pieces - 1);
+    while (pieces > 1) {
+        pieces = wordsFor(pieces);
+        spans_.emplace_back(pieces);
+        stale_.emplace_back(wordsFor(pieces), allSet);
+    }
+    refresh(spans_.size() - 1, 0);
+}
+
+// Up the levels until a word has a clear bit at or after the place, then down its lowest ones.
+Block FreeBits::nextFreeAbove(std::size_t firstWord) const {
+    std::size_t bit = firstWord;
+    for (std::size_t level = 1; level < full_.size(); ++level) {
+        const std::size_t word = bit / wordBits;
+        if (word >= wordsFor(full_[level].count)) return blocks_;
+        const Word clear = ~full_[level].words[word] & bitsFrom(bit);
+        if (clear == 0) {
+            bit = word + 1;
+            continue;
+        }
+        bit = word * wordBits + lowestSet(clear);
+        while (level > 0) {
+            --level;
+            bit = bit * wordBits + lowestSet(~full_[level].words[bit]);
+        }
+        return static_cast<Block>(bit);
+    }
+    return blocks_;
+}
+
+void FreeBits::setFull(std::size_t level, std::size_t bit) {  // NOLINT(misc-no-recursion)
+    Word& word = full_[level].words[bit / wordBits];
+    word |= bitOf(bit);
+    if (word == allSet && level + 1 < full_.size()) setFull(level + 1, bit / wordBits);
+}
+
+void FreeBits::clearFull(std::size_t level, std::size_t bit) {  // NOLINT(misc-no-recursion)
+    Word& word = full_[level].words[bit / wordBits];
+    const bool wasFull = word == allSet;
+    word &= ~bitOf(bit);
+    if (wasFull && level + 1 < full_.size()) clearFull(level + 1, bit / wordBits);
+}
+
+// A word that fills up or stops being full tells the level above.
+void FreeBits::markWords(Block first, Block end, bool inUse) {
+    Word* words = full_[0].words.get();
+    for (std::size_t block = first; block < end;) {
+        const std::size_t word = block / wordBits;
+        const std::size_t stop = std::min<std::size_t>(end, (word + 1) * wordBits);
+        const Word mask = bitsFrom(block) & (stop % wordBits == 0 ? allSet : ~bitsFrom(stop));
+        const bool wasFull = words[word] == allSet;
+        words[word] = inUse ? words[word] | mask : words[word] & ~mask;
+        const bool isFull = words[word] == allSet;
+        if (wasFull != isFull && full_.size() > 1) {
+            if (isFull)
+                setFull(1, word);
+            else
+                clearFull(1, word);
+        }
+        changed(word / wordBits);
+        block = stop;
+    }
+}
+
+// A stale piece's pieces above are stale already.
+void FreeBits::changedAbove(std::size_t piece) {
+    for (std::size_t level = 1; level < stale_.size(); ++level, piece /= wordBits) {
+        Word& word = stale_[level][piece / wordBits];
+        if ((word & bitOf(piece)) != 0) return;
+        word |= bitOf(piece);
+    }
+}
+
+namespace {
+
+// The span of two pieces side by side.
+template <typename Span>
+Span join(const Span& low, const Span& high) {
+    return {low.whole ? low.first + high.first : low.first,
+            high.whole ? low.last + high.last : high.last,
+            std::max({low.longest, high.longest, low.last + high.first}), low.whole && high.whole};
+}
+
+}  // namespace
+
+FreeBits::Span FreeBits::spanOfWords(std::size_t piece) const {
+    Span span;
+    const std::size_t end = std::min(wordsFor(full_[0].count), (piece + 1) * wordBits);
+    for (std::size_t word = piece * wordBits; word < end; ++word) {
+        const Word inUse = full_[0].words[word];
+        Span ofWord{0, 0, 0, false};
+        if (inUse == 0) {
+            ofWord = {wordBits, wordBits, wordBits, true};
+        } else if (inUse != allSet) {
+            ofWord.first = lowestSet(inUse);
+            ofWord.last = highestClear(inUse);
+            for (Word run = ~inUse; run != 0; run &= run << 1U) ++ofWord.longest;
+        }
+        span = join(span, ofWord);
+    }
+    return span;
+}
+
+void FreeBits::refresh(std::size_t level, std::size_t piece) const {  // NOLINT(misc-no-recursion)
+    Word& stale = stale_[level][piece / wordBits];
+    if ((stale & bitOf(piece)) == 0) return;
+    stale &= ~bitOf(piece);
+    if (piece >= spans_[level].size()) return;  // a bit past the last piece
+    if (level == 0) {
+        spans_[0][piece] = spanOfWords(piece);
+        return;
+    }
+    const std::vector<Span>& below = spans_[level - 1];
+    for (Word staleBelow = stale_[level - 1][piece]; staleBelow != 0; staleBelow &= staleBelow - 1)
+        refresh(level - 1, piece * wordBits + lowestSet(staleBelow));
+    Span span;
+    const std::size_t end = std::min(below.size(), (piece + 1) * wordBits);
+    for (std::size_t at = piece * wordBits; at < end; ++at) span = join(span, below[at]);
+    spans_[level][piece] = span;
+}
+
+Block FreeBits::largest() const {
+    if (spans_.empty()) return 0;
+    refresh(spans_.size() - 1, 0);
+    return spans_.back()[0].longest;
+}
+
+}  // namespace blockmodel

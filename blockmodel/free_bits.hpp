@@ -1,0 +1,191 @@
+// The blocks of a storage area as bits, for the lowest rule. Its adds take the lowest free blocks
+// hole after hole, and its frees give back files scattered in many small runs, so that a step
+// touches tens of holes: a bit a block, with a bit above for each word that has no free block
+// left (and so on up to one word), finds each next hole in a few word operations and frees a run
+// in the words it spans, where a tree of holes walks down and back up for each (ten times as long
+// on blocksim's benchmark). The largest hole is kept per 4,096 blocks, and per 64 of those and so
+// on, made anew only where blocks changed since it was last asked for.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "holes.hpp"
+
+namespace blockmodel {
+
+namespace bitwords {
+
+using Word = std::uint64_t;
+inline constexpr std::size_t wordBits = 64;
+inline constexpr Word allSet = ~Word{0};
+
+constexpr std::size_t wordsFor(std::size_t bits) { return (bits + wordBits - 1) / wordBits; }
+constexpr Word bitOf(std::size_t bit) { return Word{1} << (bit % wordBits); }
+// The bits of a word from bit `bit` (of the level) on.
+constexpr Word bitsFrom(std::size_t bit) { return allSet << (bit % wordBits); }
+inline Block lowestSet(Word word) { return static_cast<Block>(__builtin_ctzll(word)); }
+
+}  // namespace bitwords
+
+// Each step of the lowest rule goes through a few of these for every hole it takes or frees:
+// they are written here, where the compiler can fit them into the rule's loop.
+class FreeBits {
+public:
+    FreeBits() = default;
+    // `blocks` free blocks, at least 1. The bits are memory the system gives zeroed and untouched,
+    // so that a large storage costs memory only where files have been.
+    explicit FreeBits(Block blocks);
+
+    // The lowest hole that starts at or after `from`, looked at only as far as its first
+    // `wanted` blocks (its size is at most `wanted`); a hole of size 0 when there is none.
+    [[nodiscard]] Hole holeFrom(Block from, Block wanted) const;
+    // Blocks first to first + count - 1, all free, are in use.
+    void take(Block first, Block count);
+    // Blocks first to first + count - 1, all in use, are free.
+    void release(Block first, Block count);
+
+    [[nodiscard]] std::size_t holes() const { return holes_; }
+    // The largest hole: made anew from the 4,096-block pieces whose blocks changed since it was
+    // last asked for, and up from them.
+    [[nodiscard]] Block largest() const;
+
+    using Word = bitwords::Word;
+
+private:
+    struct FreeWords {
+        void operator()(Word* words) const { std::free(words); }
+    };
+    // A level's words, all 0 when made.
+    struct Bits {
+        std::unique_ptr<Word[], FreeWords> words;
+        std::size_t count = 0;  // of bits
+    };
+    // The free blocks of a piece of the storage: the run at its start, the run at its end and
+    // the longest, and whether every block is free.
+    struct Span {
+        Block first = 0;
+        Block last = 0;
+        Block longest = 0;
+        bool whole = true;
+    };
+
+    [[nodiscard]] bool isFree(Block block) const;
+    // The first free block at or after `from`, or the storage's size when there is none.
+    [[nodiscard]] Block nextFree(Block from) const;
+    // The first free block in a word of full_[0] from `word` on.
+    [[nodiscard]] Block nextFreeAbove(std::size_t word) const;
+    // The first block in use at or after `from`, or `limit` if there is none before it.
+    [[nodiscard]] Block nextInUse(Block from, Block limit) const;
+    // Blocks first to end - 1 are set in use or free, word by word.
+    void mark(Block first, Block end, bool inUse);
+    void markWords(Block first, Block end, bool inUse);
+    // Bit `bit` of full_[level] is set or cleared, and the levels above follow.
+    void setFull(std::size_t level, std::size_t bit);
+    void clearFull(std::size_t level, std::size_t bit);
+    // The span of piece `piece` of spans_[level] must be made anew, and those above it.
+    void changed(std::size_t piece);
+    void changedAbove(std::size_t piece);
+    // Makes the span of piece `piece` of spans_[level] anew if it changed, and those below it.
+    void refresh(std::size_t level, std::size_t piece) const;
+    [[nodiscard]] Span spanOfWords(std::size_t piece) const;
+
+    Block blocks_ = 0;
+    std::size_t holes_ = 0;
+    // full_[0] has a bit a block, set when it is in use; each level above a bit for each word of
+    // the one below, set when all that word's bits are; the bits past the end are set; the top
+    // level is one word.
+    std::vector<Bits> full_;
+    // spans_[0] has a span for each 64 words of full_[0], each level above one for each 64 of
+    // the one below; the top level has one, the whole storage's.
+    mutable std::vector<std::vector<Span>> spans_;
+    // A bit for each span, set when it must be made anew.
+    mutable std::vector<std::vector<Word>> stale_;
+};
+
+inline bool FreeBits::isFree(Block block) const {
+    return (full_[0].words[block / bitwords::wordBits] & bitwords::bitOf(block)) == 0;
+}
+
+inline Block FreeBits::nextFree(Block from) const {
+    using namespace bitwords;
+    const std::size_t word = from / wordBits;
+    const Word clear = ~full_[0].words[word] & bitsFrom(from);
+    if (clear != 0) return static_cast<Block>(word * wordBits + lowestSet(clear));
+    return nextFreeAbove(word + 1);
+}
+
+inline Block FreeBits::nextInUse(Block from, Block limit) const {
+    using namespace bitwords;
+    const Word* words = full_[0].words.get();
+    std::size_t word = from / wordBits;
+    Word inUse = words[word] & bitsFrom(from);
+    while (inUse == 0) {
+        ++word;
+        if (word * wordBits >= limit) return limit;
+        inUse = words[word];
+    }
+    const std::size_t found = word * wordBits + lowestSet(inUse);
+    return found < limit ? static_cast<Block>(found) : limit;
+}
+
+inline Hole FreeBits::holeFrom(Block from, Block wanted) const {
+    if (from >= blocks_ || wanted == 0) return {0, 0};
+    const Block start = nextFree(from);
+    if (start == blocks_) return {0, 0};
+    const std::uint64_t end = std::uint64_t{start} + wanted;
+    const Block limit = end < blocks_ ? static_cast<Block>(end) : blocks_;
+    return {start, nextInUse(start, limit) - start};
+}
+
+inline void FreeBits::changed(std::size_t piece) {
+    using namespace bitwords;
+    Word& word = stale_[0][piece / wordBits];
+    if ((word & bitOf(piece)) != 0) return;
+    word |= bitOf(piece);
+    changedAbove(piece / wordBits);
+}
+
+// Most runs lie in one word.
+inline void FreeBits::mark(Block first, Block end, bool inUse) {
+    using namespace bitwords;
+    const std::size_t word = first / wordBits;
+    if ((end - 1) / wordBits != word) {
+        markWords(first, end, inUse);
+        return;
+    }
+    Word& bits = full_[0].words[word];
+    const Word mask = bitsFrom(first) & (end % wordBits == 0 ? allSet : ~bitsFrom(end));
+    const bool wasFull = bits == allSet;
+    bits = inUse ? bits | mask : bits & ~mask;
+    if (full_.size() > 1) {
+        if (bits == allSet)
+            setFull(1, word);
+        else if (wasFull)
+            clearFull(1, word);
+    }
+    changed(word / wordBits);
+}
+
+// A run taken from the middle of a hole leaves two; one that is the whole hole, none.
+inline void FreeBits::take(Block first, Block count) {
+    const Block end = first + count;
+    const bool freeBefore = first > 0 && isFree(first - 1);
+    const bool freeAfter = end < blocks_ && isFree(end);
+    mark(first, end, true);
+    holes_ = holes_ - 1 + (freeBefore ? 1 : 0) + (freeAfter ? 1 : 0);
+}
+
+// A run freed between two holes joins them into one.
+inline void FreeBits::release(Block first, Block count) {
+    const Block end = first + count;
+    const bool freeBefore = first > 0 && isFree(first - 1);
+    const bool freeAfter = end < blocks_ && isFree(end);
+    mark(first, end, false);
+    holes_ = holes_ + 1 - (freeBefore ? 1 : 0) - (freeAfter ? 1 : 0);
+}
+
+}  // namespace blockmodel
