@@ -25,6 +25,46 @@ constexpr std::array<std::int8_t, 256> hexValues = [] {
 
 int hexDigit(char c) { return hexValues[static_cast<unsigned char>(c)]; }
 
+// The line as valgrind writes nearly all of them: "I  " or " L ", " S ", " M ", at most 15
+// hexadecimal digits (an address that fits in 64 bits whatever they are), a comma and a size of
+// one digit or two, up to the line's end. Read without the checks a line of any shape needs;
+// nothing when the line has another shape, for the full reading to decide.
+constexpr std::size_t mostUsualDigits = 15;
+
+bool readUsualAccess(std::string_view line, Access& access) {
+    constexpr std::size_t prefix = 3;
+    if (line.size() < prefix + 3 || line.size() > prefix + mostUsualDigits + 3) return false;
+    const char* const start = line.data();
+    const bool instruction = start[0] == 'I' && start[1] == ' ';
+    if (!instruction && (start[0] != ' ' || (start[1] != 'L' && start[1] != 'S' && start[1] != 'M')))
+        return false;
+    if (start[2] != ' ') return false;
+    // valgrind's sizes are 1 to 32 bytes: the comma's place is chosen from the two it can have
+    // without a branch that guesses, and the address read in a loop of known length whose every
+    // digit is checked at once after it.
+    const std::size_t end = line.size();
+    const bool oneDigit = start[end - 2] == ',';
+    const std::size_t comma = oneDigit ? end - 2 : end - 3;
+    const std::size_t digits = comma - prefix;
+    if (start[comma] != ',' || digits == 0 || digits > mostUsualDigits) return false;
+    std::uint64_t address = 0;
+    int wrong = 0;
+    for (std::size_t at = prefix; at < comma; ++at) {
+        const int digit = hexDigit(start[at]);
+        wrong |= digit;
+        address = address << 4U | static_cast<std::uint64_t>(digit & 15);
+    }
+    const auto last = static_cast<unsigned char>(start[end - 1] - '0');
+    const auto tens = static_cast<unsigned char>(oneDigit ? 0 : start[end - 2] - '0');
+    if (last > 9 || tens > 9) return false;
+    const std::uint64_t size = std::uint64_t{tens} * 10 + last;
+    if (wrong < 0 || size == 0) return false;
+    access.instruction = instruction;
+    access.address = address;
+    access.size = size;
+    return true;
+}
+
 }  // namespace
 
 std::optional<Accesses> accessesNamed(std::string_view name) {
@@ -41,35 +81,46 @@ std::optional<std::uint64_t> pageSizeOf(std::string_view text) {
 }
 
 std::optional<Access> accessOf(std::string_view line) {
-    if (line.size() > longestAccessLine) return std::nullopt;
+    Access access{};
+    if (!readAccess(line, access)) return std::nullopt;
+    return access;
+}
+
+// Every shape a line may have, each part checked as it is read.
+bool readAccess(std::string_view line, Access& access) {
+    if (readUsualAccess(line, access)) return true;
+    if (line.size() > longestAccessLine) return false;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::size_t at = 0;
     while (at < line.size() && isBlank(line[at])) ++at;
-    if (at == line.size()) return std::nullopt;
+    if (at == line.size()) return false;
     const char kind = line[at++];
-    if (kind != 'I' && kind != 'L' && kind != 'S' && kind != 'M') return std::nullopt;
-    if (at == line.size() || !isBlank(line[at])) return std::nullopt;
+    if (kind != 'I' && kind != 'L' && kind != 'S' && kind != 'M') return false;
+    if (at == line.size() || !isBlank(line[at])) return false;
     while (at < line.size() && isBlank(line[at])) ++at;
     // The address: hexadecimal digits, as many leading zeros as there are, the rest in 64 bits.
     std::uint64_t address = 0;
     const std::size_t digits = at;
     for (int digit = 0; at < line.size() && (digit = hexDigit(line[at])) >= 0; ++at) {
-        if (address >> 60U != 0) return std::nullopt;
+        if (address >> 60U != 0) return false;
         address = address << 4U | static_cast<std::uint64_t>(digit);
     }
-    if (at == digits || at == line.size() || line[at] != ',') return std::nullopt;
+    if (at == digits || at == line.size() || line[at] != ',') return false;
     ++at;
     std::uint64_t size = 0;
     const std::size_t sizeDigits = at;
     for (; at < line.size() && line[at] >= '0' && line[at] <= '9'; ++at) {
         size = size * 10 + static_cast<std::uint64_t>(line[at] - '0');
-        if (size > mostAccessBytes) return std::nullopt;
+        if (size > mostAccessBytes) return false;
     }
-    if (at == sizeDigits || size == 0) return std::nullopt;
+    if (at == sizeDigits || size == 0) return false;
     while (at < line.size() && isBlank(line[at])) ++at;
-    if (at != line.size()) return std::nullopt;
-    if (address > UINT64_MAX - (size - 1)) return std::nullopt;  // past the last address
-    return Access{kind == 'I', address, size};
+    if (at != line.size()) return false;
+    if (address > UINT64_MAX - (size - 1)) return false;  // past the last address
+    access.instruction = kind == 'I';
+    access.address = address;
+    access.size = size;
+    return true;
 }
 
 std::string pageNameOf(std::uint64_t number) {
@@ -78,10 +129,11 @@ std::string pageNameOf(std::uint64_t number) {
     return {text.data(), written.ptr};
 }
 
-PageId PageNumbers::idOf(std::uint64_t number, PageNames& names) {
-    if (!last_ || last_->number != number)
-        last_ = Seen{number, pages_.idOf(number, [&] { return names.intern(pageNameOf(number)); })};
-    return last_->page;
+PageId PageNumbers::idOfNew(std::uint64_t number, PageNames& names) {
+    const std::size_t slot = seen_ < recent_.size() ? seen_++ : older_;
+    recent_[slot] = {number, pages_.idOf(number, [&] { return names.intern(pageNameOf(number)); })};
+    older_ = 1 - slot;
+    return recent_[slot].page;
 }
 
 LackeyReader::LackeyReader(std::uint64_t pageSize, Accesses accesses) : accesses_(accesses) {

@@ -6,6 +6,7 @@
 // a line at a time: only a line's worth of its text is ever held.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,9 @@ inline constexpr std::uint64_t mostAccessBytes = 4096;
 
 // The access a line (without its line end) writes, or nothing for any other line.
 std::optional<Access> accessOf(std::string_view line);
+// The same into `access`, false for any other line: the reader's way, for an optional made and
+// copied for each of millions of lines stalled the processor as long as the reading itself.
+bool readAccess(std::string_view line, Access& access);
 
 // The name of page `number`, as every output shows it: "0x4016c".
 std::string pageNameOf(std::uint64_t number);
@@ -52,15 +56,29 @@ std::string pageNameOf(std::uint64_t number);
 // before: a trace of millions of accesses has a few thousand pages.
 class PageNumbers {
 public:
-    PageId idOf(std::uint64_t number, PageNames& names);
+    PageId idOf(std::uint64_t number, PageNames& names) {
+        for (std::size_t slot = 0; slot < seen_; ++slot) {
+            if (recent_[slot].number != number) continue;
+            older_ = 1 - slot;
+            return recent_[slot].page;
+        }
+        return idOfNew(number, names);
+    }
 
 private:
+    // A page not among the two looked up last.
+    PageId idOfNew(std::uint64_t number, PageNames& names);
+
     struct Seen {
         std::uint64_t number;
         PageId page;
     };
     cli::NumberIds pages_;
-    std::optional<Seen> last_;  // the page looked up last: the next access is mostly on it again
+    // The two pages looked up last, and which of them was not the last: an instruction's page and
+    // the page of the data it touches take turns, and each is mostly the same again.
+    std::array<Seen, 2> recent_{};
+    std::size_t seen_ = 0;
+    std::size_t older_ = 0;
 };
 
 // Cuts a trace that arrives in pieces into lines, and hands each page its accesses of the kind
@@ -111,11 +129,11 @@ private:
 
     template <typename OnPage>
     void take(std::string_view line, OnPage onPage) {
-        const std::optional<Access> access = accessOf(line);
-        if (!access || !wanted(*access)) return;
+        Access access{};
+        if (!readAccess(line, access) || !wanted(access)) return;
         // Counted to the last page, not past it: the last page of all has no page after it.
-        const std::uint64_t last = (access->address + (access->size - 1)) >> shift_;
-        for (std::uint64_t page = access->address >> shift_;; ++page) {
+        const std::uint64_t last = (access.address + (access.size - 1)) >> shift_;
+        for (std::uint64_t page = access.address >> shift_;; ++page) {
             onPage(page);
             if (page == last) return;
         }

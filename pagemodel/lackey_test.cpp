@@ -36,6 +36,17 @@ TEST(Lackey, AccessLinesAndEverythingElse) {
         {" L4016c0,4", false},
         {" L 4016c0,4 extra", false},
         {" L 40g6c0,4", false},
+        // The usual shapes, read the short way: each part still checked.
+        {"I  4016C0,32", true, true, 0x4016c0, 32},
+        {" L 4016c0,08", true, false, 0x4016c0, 8},
+        {"I  00000000004016c,4", true, true, 0x4016c, 4},  // 15 digits
+        {"I  4016c0,1a", false},
+        {"I  4016c0,a1", false},
+        {"I  4016c0,-1", false},
+        {" L 4016c0,,4", false},
+        {"I  ,44", false},
+        {"IL 4016c0,4", false},
+        {"I  4016g0,16", false},
         {"", false},
         {std::string(300, ' ') + "L 1,1", false},  // longer than an access line
     };
