@@ -24,6 +24,7 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks), holes_(blocks > 0 ? 1 : 0) {
         full_.push_back(std::move(level));
         bits = words;
     } while (bits > 1);
+    blockWords_ = full_[0].words.get();
     // Every piece is free but the last, which may end in blocks past the storage's end.
     std::size_t pieces = wordsFor(wordsFor(blocks));
     const Block pieceBlocks = wordBits * wordBits;
@@ -59,17 +60,21 @@ Block FreeBits::nextFreeAbove(std::size_t firstWord) const {
     return blocks_;
 }
 
-void FreeBits::setFull(std::size_t level, std::size_t bit) {  // NOLINT(misc-no-recursion)
-    Word& word = full_[level].words[bit / wordBits];
-    word |= bitOf(bit);
-    if (word == allSet && level + 1 < full_.size()) setFull(level + 1, bit / wordBits);
+void FreeBits::setFull(std::size_t level, std::size_t bit) {
+    for (; level < full_.size(); ++level, bit /= wordBits) {
+        Word& word = full_[level].words[bit / wordBits];
+        word |= bitOf(bit);
+        if (word != allSet) return;
+    }
 }
 
-void FreeBits::clearFull(std::size_t level, std::size_t bit) {  // NOLINT(misc-no-recursion)
-    Word& word = full_[level].words[bit / wordBits];
-    const bool wasFull = word == allSet;
-    word &= ~bitOf(bit);
-    if (wasFull && level + 1 < full_.size()) clearFull(level + 1, bit / wordBits);
+void FreeBits::clearFull(std::size_t level, std::size_t bit) {
+    for (; level < full_.size(); ++level, bit /= wordBits) {
+        Word& word = full_[level].words[bit / wordBits];
+        const bool wasFull = word == allSet;
+        word &= ~bitOf(bit);
+        if (!wasFull) return;
+    }
 }
 
 // A word that fills up or stops being full tells the level above.

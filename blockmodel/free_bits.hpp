@@ -99,6 +99,8 @@ private:
     // the one below, set when all that word's bits are; the bits past the end are set; the top
     // level is one word.
     std::vector<Bits> full_;
+    // full_[0]'s words, one load nearer: the block of every hole and run is looked up there.
+    Word* blockWords_ = nullptr;
     // spans_[0] has a span for each 64 words of full_[0], each level above one for each 64 of
     // the one below; the top level has one, the whole storage's.
     mutable std::vector<std::vector<Span>> spans_;
@@ -107,20 +109,24 @@ private:
 };
 
 inline bool FreeBits::isFree(Block block) const {
-    return (full_[0].words[block / bitwords::wordBits] & bitwords::bitOf(block)) == 0;
+    return (blockWords_[block / bitwords::wordBits] & bitwords::bitOf(block)) == 0;
 }
 
 inline Block FreeBits::nextFree(Block from) const {
     using namespace bitwords;
     const std::size_t word = from / wordBits;
-    const Word clear = ~full_[0].words[word] & bitsFrom(from);
+    const Word clear = ~blockWords_[word] & bitsFrom(from);
     if (clear != 0) return static_cast<Block>(word * wordBits + lowestSet(clear));
-    return nextFreeAbove(word + 1);
+    // The next hole is mostly near: in the next word, or found a level up.
+    const std::size_t next = word + 1;
+    if (next * wordBits < blocks_ && blockWords_[next] != allSet)
+        return static_cast<Block>(next * wordBits + lowestSet(~blockWords_[next]));
+    return nextFreeAbove(next);
 }
 
 inline Block FreeBits::nextInUse(Block from, Block limit) const {
     using namespace bitwords;
-    const Word* words = full_[0].words.get();
+    const Word* words = blockWords_;
     std::size_t word = from / wordBits;
     Word inUse = words[word] & bitsFrom(from);
     while (inUse == 0) {
@@ -157,7 +163,7 @@ inline void FreeBits::mark(Block first, Block end, bool inUse) {
         markWords(first, end, inUse);
         return;
     }
-    Word& bits = full_[0].words[word];
+    Word& bits = blockWords_[word];
     const Word mask = bitsFrom(first) & (end % wordBits == 0 ? allSet : ~bitsFrom(end));
     const bool wasFull = bits == allSet;
     bits = inUse ? bits | mask : bits & ~mask;

@@ -8,6 +8,18 @@
 #include "lowest.hpp"
 
 namespace blockmodel {
+namespace {
+
+// Each field written in its place: a range made whole first is two 4-byte stores read back as
+// one 8-byte load, which the processor cannot forward (a stall of a dozen cycles, for every run of
+// every add).
+void appendRange(std::vector<Range>& ranges, Block first, Block count) {
+    Range& range = ranges.emplace_back();
+    range.first = first;
+    range.count = count;
+}
+
+}  // namespace
 
 std::string_view wordOf(Result result) {
     switch (result) {
@@ -79,7 +91,7 @@ void Storage::addRun(FileId file, Block first, Block count) {
     if (file >= runsOf_.size()) runsOf_.resize(std::size_t{file} + 1);
     std::vector<Range>& mine = runsOf_[file];
     if (mine.empty() || mine.back().first + mine.back().count < first) {
-        mine.push_back({first, count});
+        appendRange(mine, first, count);
         ++runs_;
         return;
     }
@@ -118,7 +130,7 @@ void Storage::place(FileId file, Hole hole, Block first, Block count) {
     }
     free_ -= count;
     addRun(file, first, count);
-    placed_.push_back({first, count});
+    appendRange(step_.blocks, first, count);
 }
 
 // The holes as the lowest rule takes them, lowest first, each looked at only as far as the blocks
@@ -142,25 +154,22 @@ private:
     Block wanted_;
 };
 
-Step Storage::add(FileId file, Block size) {
-    placed_.clear();
-    Step step = placeOrRefuse(file, size);
-    // One allocation of the right size, however many holes the lowest rule went through.
-    step.blocks.assign(placed_.begin(), placed_.end());
+const Step& Storage::add(FileId file, Block size) {
+    step_.blocks.clear();
+    step_.result = placeOrRefuse(file, size);
     ++counts_.operations;
-    ++(step.result == Result::placed ? counts_.placed : counts_.refused);
-    return step;
+    ++(step_.result == Result::placed ? counts_.placed : counts_.refused);
+    return step_;
 }
 
-Step Storage::placeOrRefuse(FileId file, Block size) {
+Result Storage::placeOrRefuse(FileId file, Block size) {
     const Policy policy = policy_;
-    Step step{Result::placed, {}};
-    if (size == 0) return refused();
+    if (size == 0) return Result::refused;
     if (policy == Policy::lowest) {
-        if (size > free_) return refused();
+        if (size > free_) return Result::refused;
         LowestHoles holes(*this, file, size);
         placeInLowestHoles(holes, size);
-        return step;
+        return Result::placed;
     }
     std::optional<Hole> hole;
     Block first = 0;
@@ -186,11 +195,11 @@ Step Storage::placeOrRefuse(FileId file, Block size) {
         }
         case Policy::lowest: break;
     }
-    if (!hole) return refused();
+    if (!hole) return Result::refused;
     if (policy != Policy::next || first < hole->start) first = hole->start;
     place(file, *hole, first, size);
     if (policy == Policy::next) next_ = first + size == blocks_ ? 0 : first + size;
-    return step;
+    return Result::placed;
 }
 
 // The freed blocks join the hole that ends where they start and the one that starts where they
@@ -217,15 +226,17 @@ void Storage::freeRun(Block first, Block count) {
     }
 }
 
-Step Storage::free(FileId file) {
+const Step& Storage::free(FileId file) {
     ++counts_.operations;
-    if (file >= runsOf_.size() || runsOf_[file].empty()) return {Result::absent, {}};
-    std::vector<Range>& runs = runsOf_[file];
-    Step step{Result::freed, runs};
-    runs.clear();  // its room kept for the file's next add
-    for (const Range& run : step.blocks) freeRun(run.first, run.count);
-    runs_ -= step.blocks.size();
-    return step;
+    step_.blocks.clear();
+    step_.result = Result::absent;
+    if (file >= runsOf_.size() || runsOf_[file].empty()) return step_;
+    step_.result = Result::freed;
+    // The file's runs become the step's, and the file keeps the room the last step had.
+    step_.blocks.swap(runsOf_[file]);
+    for (const Range& run : step_.blocks) freeRun(run.first, run.count);
+    runs_ -= step_.blocks.size();
+    return step_;
 }
 
 // A map longer than a string can be (a 32-bit machine's limit is about 2^31 bytes) is memory that

@@ -82,10 +82,12 @@ public:
     Storage(Block blocks, Policy policy);
 
     [[nodiscard]] Policy policy() const { return policy_; }
-    // Adds `size` blocks under `file` by the policy's rule, or refuses.
-    Step add(FileId file, Block size);
+    // Adds `size` blocks under `file` by the policy's rule, or refuses. The step is the
+    // storage's own, good until its next add or free: millions of steps need no memory of their
+    // own.
+    const Step& add(FileId file, Block size);
     // Frees every block of `file`.
-    Step free(FileId file);
+    const Step& free(FileId file);
 
     [[nodiscard]] Figures figures() const;
     [[nodiscard]] const Counts& counts() const { return counts_; }
@@ -99,8 +101,7 @@ public:
 private:
     class LowestHoles;
 
-    static Step refused() { return {Result::refused, {}}; }
-    Step placeOrRefuse(FileId file, Block size);
+    Result placeOrRefuse(FileId file, Block size);
     // Gives `file` the blocks first to first + count - 1 of `hole`.
     void place(FileId file, Hole hole, Block first, Block count);
     void addRun(FileId file, Block first, Block count);
@@ -115,9 +116,9 @@ private:
     // Each file's runs in increasing order: a free hands them over as its step, and only the map
     // to be shown puts every file's together.
     std::vector<std::vector<Range>> runsOf_;
-    std::size_t runs_ = 0;       // of every file
-    std::vector<Range> placed_;  // the runs of the add under way
-    Block next_ = 0;             // where next fit looks first
+    std::size_t runs_ = 0;  // of every file
+    Step step_;             // the last add's or free's
+    Block next_ = 0;        // where next fit looks first
     Counts counts_;
 };
 

@@ -23,8 +23,7 @@ std::vector<std::string> traceOf(Policy policy, Block blocks, const std::string&
         const std::optional<Operation> operation = operationOf(word);
         if (!operation) return {"malformed " + word};
         const FileId file = names.intern(operation->name);
-        const Step step =
-            operation->add ? storage.add(file, operation->size) : storage.free(file);
+        const Step step = operation->add ? storage.add(file, operation->size) : storage.free(file);
         std::string shown(wordOf(step.result));
         if (step.result == Result::refused)
             shown += " (" + reasonOfRefusal(policy, operation->size, storage.figures()) + ")";

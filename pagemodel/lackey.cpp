@@ -36,7 +36,8 @@ bool readUsualAccess(std::string_view line, Access& access) {
     if (line.size() < prefix + 3 || line.size() > prefix + mostUsualDigits + 3) return false;
     const char* const start = line.data();
     const bool instruction = start[0] == 'I' && start[1] == ' ';
-    if (!instruction && (start[0] != ' ' || (start[1] != 'L' && start[1] != 'S' && start[1] != 'M')))
+    if (!instruction &&
+        (start[0] != ' ' || (start[1] != 'L' && start[1] != 'S' && start[1] != 'M')))
         return false;
     if (start[2] != ' ') return false;
     // valgrind's sizes are 1 to 32 bytes: the comma's place is chosen from the two it can have
