@@ -21,6 +21,7 @@ std::uint32_t Holes::make(Hole hole) {
 
 // The two orders, each with its node's links and what a node knows of its subtree.
 struct Holes::ByStart {
+    static constexpr bool summarises = true;
     static bool before(const Hole& a, const Hole& b) { return a.start < b.start; }
     static std::uint32_t& low(Node& node) { return node.left; }
     static std::uint32_t& high(Node& node) { return node.right; }
@@ -31,6 +32,7 @@ struct Holes::ByStart {
 };
 
 struct Holes::BySize {
+    static constexpr bool summarises = false;
     static bool before(const Hole& a, const Hole& b) {
         return a.size < b.size || (a.size == b.size && a.start < b.start);
     }
@@ -39,7 +41,7 @@ struct Holes::BySize {
     static void update(Holes& /*holes*/, std::uint32_t /*node*/) {}
 };
 
-// split, merge, insertIn, eraseIn and firstWithRoomIn recurse as deep as the treap is:
+// split, merge and firstWithRoomIn recurse as deep as the treap is:
 // O(log holes), with random priorities.
 template <class Order>
 std::pair<std::uint32_t, std::uint32_t> Holes::split(  // NOLINT(misc-no-recursion)
@@ -73,86 +75,94 @@ std::uint32_t Holes::merge(std::uint32_t low,  // NOLINT(misc-no-recursion)
     return high;
 }
 
-// Down to where the new node's priority puts it, then what was there split around it: one way
-// down instead of a split and two merges of the whole tree.
+// The nodes passed on the way down (path_) are made anew from the bottom up, until one whose
+// largest hole below stays as it was: those above it stay so too.
 template <class Order>
-std::uint32_t Holes::insertIn(std::uint32_t node,  // NOLINT(misc-no-recursion)
-                              std::uint32_t made) {
-    if (node == none) return made;
-    Node& n = nodes_[node];
-    Node& m = nodes_[made];
-    if (m.priority > n.priority) {
-        const auto [low, high] = split<Order>(node, m.hole);
-        Order::low(m) = low;
-        Order::high(m) = high;
-        Order::update(*this, made);
-        return made;
+void Holes::updatePath() {
+    if constexpr (Order::summarises) {
+        for (auto node = path_.rbegin(); node != path_.rend(); ++node) {
+            const Block most = nodes_[*node].most;
+            Order::update(*this, *node);
+            if (nodes_[*node].most == most) return;
+        }
     }
-    if (Order::before(m.hole, n.hole))
-        Order::low(n) = insertIn<Order>(Order::low(n), made);
-    else
-        Order::high(n) = insertIn<Order>(Order::high(n), made);
-    Order::update(*this, node);
-    return node;
 }
 
-// Down to the node, which its two subtrees merged take the place of.
+// Down to where the new node's priority puts it, then what was there split around it: one way
+// down, without recursion, instead of a split and two merges of the whole tree.
 template <class Order>
-std::uint32_t Holes::eraseIn(std::uint32_t node,  // NOLINT(misc-no-recursion)
-                             Hole key, std::uint32_t& found) {
-    if (node == none) return none;
-    Node& n = nodes_[node];
-    if (Order::before(key, n.hole)) {
-        Order::low(n) = eraseIn<Order>(Order::low(n), key, found);
-    } else if (Order::before(n.hole, key)) {
-        Order::high(n) = eraseIn<Order>(Order::high(n), key, found);
-    } else {
-        found = node;
-        return merge<Order>(Order::low(n), Order::high(n));
+void Holes::insertInto(std::uint32_t& root, std::uint32_t made) {
+    path_.clear();
+    std::uint32_t* link = &root;
+    Node& m = nodes_[made];
+    while (*link != none && nodes_[*link].priority >= m.priority) {
+        Node& n = nodes_[*link];
+        if constexpr (Order::summarises) path_.push_back(*link);
+        link = Order::before(m.hole, n.hole) ? &Order::low(n) : &Order::high(n);
     }
-    Order::update(*this, node);
-    return node;
+    const auto [low, high] = split<Order>(*link, m.hole);
+    Order::low(m) = low;
+    Order::high(m) = high;
+    Order::update(*this, made);
+    *link = made;
+    updatePath<Order>();
+}
+
+// Down to the node equal to `key`, which its two subtrees merged take the place of; the node, or
+// none.
+template <class Order>
+std::uint32_t Holes::eraseFrom(std::uint32_t& root, Hole key) {
+    path_.clear();
+    std::uint32_t* link = &root;
+    while (*link != none) {
+        Node& n = nodes_[*link];
+        const bool low = Order::before(key, n.hole);
+        if (!low && !Order::before(n.hole, key)) break;
+        if constexpr (Order::summarises) path_.push_back(*link);
+        link = low ? &Order::low(n) : &Order::high(n);
+    }
+    const std::uint32_t found = *link;
+    if (found == none) return none;
+    *link = merge<Order>(Order::low(nodes_[found]), Order::high(nodes_[found]));
+    updatePath<Order>();
+    return found;
 }
 
 void Holes::insert(Hole hole) {
     const std::uint32_t made = make(hole);
-    root_ = insertIn<ByStart>(root_, made);
-    if (bySizeKept_) sizeRoot_ = insertIn<BySize>(sizeRoot_, made);
+    insertInto<ByStart>(root_, made);
+    if (bySizeKept_) insertInto<BySize>(sizeRoot_, made);
     ++count_;
 }
 
 void Holes::erase(Block start) {
-    std::uint32_t found = none;
-    root_ = eraseIn<ByStart>(root_, {start, 0}, found);
+    const std::uint32_t found = eraseFrom<ByStart>(root_, {start, 0});
     if (found == none) return;
-    if (bySizeKept_) {
-        std::uint32_t same = none;
-        sizeRoot_ = eraseIn<BySize>(sizeRoot_, nodes_[found].hole, same);
-    }
+    if (bySizeKept_) eraseFrom<BySize>(sizeRoot_, nodes_[found].hole);
     unused_.push_back(found);
     --count_;
 }
 
-// Down the one path to the hole, and the largest below each node made anew on the way back up.
-void Holes::changeIn(std::uint32_t node, Block start, Hole hole) {  // NOLINT(misc-no-recursion)
-    Node& n = nodes_[node];
-    if (start < n.hole.start)
-        changeIn(n.left, start, hole);
-    else if (start > n.hole.start)
-        changeIn(n.right, start, hole);
-    else
-        n.hole = hole;
+// Down the one path to the hole; the largest below each node on it made anew on the way back up.
+void Holes::changeAt(Block start, Hole hole) {
+    path_.clear();
+    std::uint32_t node = root_;
+    while (nodes_[node].hole.start != start) {
+        path_.push_back(node);
+        node = start < nodes_[node].hole.start ? nodes_[node].left : nodes_[node].right;
+    }
+    nodes_[node].hole = hole;
     ByStart::update(*this, node);
+    updatePath<ByStart>();
 }
 
 // A hole that changes size moves in the order by size: the same node, taken out and put back.
 void Holes::change(Hole was, Hole hole) {
-    std::uint32_t node = none;
-    if (bySizeKept_) sizeRoot_ = eraseIn<BySize>(sizeRoot_, was, node);
-    changeIn(root_, was.start, hole);
+    const std::uint32_t node = bySizeKept_ ? eraseFrom<BySize>(sizeRoot_, was) : none;
+    changeAt(was.start, hole);
     if (node == none) return;
     nodes_[node].smaller = nodes_[node].larger = none;
-    sizeRoot_ = insertIn<BySize>(sizeRoot_, node);
+    insertInto<BySize>(sizeRoot_, node);
 }
 
 void Holes::keepBySize() {
@@ -163,7 +173,7 @@ void Holes::keepBySize() {
     for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
         if (spare[node]) continue;
         nodes_[node].smaller = nodes_[node].larger = none;
-        sizeRoot_ = insertIn<BySize>(sizeRoot_, node);
+        insertInto<BySize>(sizeRoot_, node);
     }
 }
 

@@ -74,16 +74,19 @@ private:
     template <class Order>
     std::uint32_t merge(std::uint32_t low, std::uint32_t high);
     template <class Order>
-    std::uint32_t insertIn(std::uint32_t node, std::uint32_t made);
-    // Takes the node equal to `key` out of `node`'s tree; `found` is it, or none.
+    void insertInto(std::uint32_t& root, std::uint32_t made);
+    // Takes the node equal to `key` out of the tree at `root`: the node, or none.
     template <class Order>
-    std::uint32_t eraseIn(std::uint32_t node, Hole key, std::uint32_t& found);
+    std::uint32_t eraseFrom(std::uint32_t& root, Hole key);
+    template <class Order>
+    void updatePath();
     [[nodiscard]] std::uint32_t firstWithRoomIn(std::uint32_t node, Block from, Block size) const;
-    void changeIn(std::uint32_t node, Block start, Hole hole);
+    void changeAt(Block start, Hole hole);
     void keepBySize();
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> unused_;  // nodes to be made again
+    std::vector<std::uint32_t> path_;    // the nodes above the one an update reached
     std::uint32_t root_ = none;
     std::uint32_t seed_ = 0x9e3779b9U;  // the priorities' generator (xorshift)
     std::size_t count_ = 0;
