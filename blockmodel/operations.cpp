@@ -5,20 +5,27 @@
 
 namespace blockmodel {
 
-std::optional<Operation> operationOf(std::string_view text) {
-    if (text.empty()) return std::nullopt;
+bool readOperation(std::string_view text, OperationText& operation) {
+    if (text.empty()) return false;
     const std::size_t length = nameLength(text);
-    Operation operation;
-    operation.name = std::string(text.substr(0, length));
-    if (operation.name == freeBlock || length == text.size()) return std::nullopt;
+    operation.name = text.substr(0, length);
+    if (operation.name == freeBlock || length == text.size()) return false;
     const std::string_view rest = text.substr(length);
-    if (rest == "-") return operation;
-    if (rest[0] != '+') return std::nullopt;
+    operation.add = false;
+    operation.size = 0;
+    if (rest == "-") return true;
+    if (rest[0] != '+') return false;
     const std::optional<std::uint64_t> size = cli::wholeNumber(rest.substr(1), 1, 2147483647);
-    if (!size) return std::nullopt;
+    if (!size) return false;
     operation.add = true;
     operation.size = static_cast<Block>(*size);
-    return operation;
+    return true;
+}
+
+std::optional<Operation> operationOf(std::string_view text) {
+    OperationText read;
+    if (!readOperation(text, read)) return std::nullopt;
+    return Operation{std::string(read.name), read.add, read.size};
 }
 
 std::string textOf(const Operation& operation) {

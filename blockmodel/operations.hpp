@@ -25,6 +25,15 @@ struct Operation {
 // the '-' of a free.
 std::optional<Operation> operationOf(std::string_view text);
 
+// The same, its name left in the text, into `operation`; false when malformed: blocksim reads
+// millions, and a name copied and an optional returned for each were a tenth of its reading.
+struct OperationText {
+    std::string_view name;
+    bool add = false;
+    Block size = 0;
+};
+bool readOperation(std::string_view text, OperationText& operation);
+
 // The operation as typed: "A+3", "A-".
 std::string textOf(const Operation& operation);
 

@@ -50,15 +50,15 @@ std::optional<std::string> readOperations(console::Console& console, const Optio
                                           blockmodel::FileNames& names, OnOperation onOperation) {
     std::optional<std::string> malformed;
     std::size_t count = 0;
-    const auto take = [&](const blockmodel::Operation& operation) {
-        onOperation(names.intern(operation.name), operation.add ? operation.size : Block{0});
+    const auto take = [&](std::string_view name, bool add, Block size) {
+        onOperation(names.intern(name), add ? size : Block{0});
     };
     const auto add = [&](std::string_view word, bool typed) {
         ++count;
         if (malformed) return;
-        const std::optional<blockmodel::Operation> operation = blockmodel::operationOf(word);
-        if (operation) {
-            take(*operation);
+        blockmodel::OperationText operation;
+        if (blockmodel::readOperation(word, operation)) {
+            take(operation.name, operation.add, operation.size);
             return;
         }
         malformed = "malformed operation " + cli::quoted(word);
@@ -68,7 +68,10 @@ std::optional<std::string> readOperations(console::Console& console, const Optio
     if (options.random) {
         const Block maxSize =
             options.maxSize > 0 ? options.maxSize : std::max<Block>(1, options.blocks / 4);
-        blockmodel::drawOperations(options.randomCount, maxSize, options.seed, take);
+        blockmodel::drawOperations(options.randomCount, maxSize, options.seed,
+                                   [&](const blockmodel::Operation& operation) {
+                                       take(operation.name, operation.add, operation.size);
+                                   });
         return std::nullopt;
     }
     cli::WordCutter cutter;
