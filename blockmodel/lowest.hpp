@@ -1,6 +1,7 @@
 // The rule of blockalloc, and of blocksim's `lowest` policy: a file takes the lowest-numbered free
 // blocks, contiguous or not, hole after hole from the lowest, the last one only as far as needed.
-// Written once for any storage: blockalloc runs it on its map of bytes, the model on its holes.
+// Written once for any storage: blockalloc runs it on its map of bytes, the model on its map of
+// bits.
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 // A storage area of N blocks as blocksim and the page's allocation explorer see it: files in
 // runs, holes between them, an add placed by one of the policies or refused, a free, and the
-// figures after each step. A step costs about the blocks it changes plus O(log holes): nothing
-// here looks at every block (the map of every block is made only to be shown).
+// figures after each step. A step costs about the blocks it changes plus O(log holes) for the
+// policies that choose a hole, and a few word operations for each hole the lowest rule takes or
+// frees (free_bits.hpp): nothing here looks at every block (the map of every block is made only
+// to be shown).
 #pragma once
 
 #include <cstddef>
