@@ -1,5 +1,6 @@
 #include "lackey.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -67,6 +68,43 @@ bool readUsualAccess(std::string_view line, Access& access) {
 }
 
 }  // namespace
+
+std::size_t readUsualLine(std::string_view text, Access& access) {
+    constexpr std::size_t prefix = 3;
+    const char* const start = text.data();
+    const std::size_t size = text.size();
+    if (size < prefix + 4) return 0;
+    const bool instruction = start[0] == 'I' && start[1] == ' ';
+    if (!instruction &&
+        (start[0] != ' ' || (start[1] != 'L' && start[1] != 'S' && start[1] != 'M')))
+        return 0;
+    if (start[2] != ' ') return 0;
+    std::size_t at = prefix;
+    std::uint64_t address = 0;
+    const std::size_t digitsEnd = std::min(size, prefix + mostUsualDigits + 1);
+    for (; at < digitsEnd; ++at) {
+        const int digit = hexDigit(start[at]);
+        if (digit < 0) break;
+        address = address << 4U | static_cast<std::uint64_t>(digit);
+    }
+    const std::size_t digits = at - prefix;
+    if (digits == 0 || digits > mostUsualDigits || at + 2 >= size || start[at] != ',') return 0;
+    // One digit or two, and the line's end.
+    const auto first = static_cast<unsigned char>(start[at + 1] - '0');
+    if (first > 9) return 0;
+    std::uint64_t bytes = first;
+    at += 2;
+    if (start[at] != '\n') {
+        const auto second = static_cast<unsigned char>(start[at] - '0');
+        if (second > 9 || ++at == size || start[at] != '\n') return 0;
+        bytes = bytes * 10 + second;
+    }
+    if (bytes == 0) return 0;
+    access.instruction = instruction;
+    access.address = address;
+    access.size = bytes;
+    return at + 1;
+}
 
 std::optional<Accesses> accessesNamed(std::string_view name) {
     if (name == "all") return Accesses::all;

@@ -48,6 +48,11 @@ std::optional<Access> accessOf(std::string_view line);
 // The same into `access`, false for any other line: the reader's way, for an optional made and
 // copied for each of millions of lines stalled the processor as long as the reading itself.
 bool readAccess(std::string_view line, Access& access);
+// The length of the line at the start of `text`, its line end included, when it is of the usual
+// shape ("I  " or " L ", " S ", " M ", at most 15 hexadecimal digits, a comma, a size of one or
+// two digits) and ends in `text`, its access read into `access`; 0 for any other line, which is
+// then cut and read the long way. Nearly every line of a trace is read so, in one pass.
+std::size_t readUsualLine(std::string_view text, Access& access);
 
 // The name of page `number`, as every output shows it: "0x4016c".
 std::string pageNameOf(std::uint64_t number);
@@ -91,6 +96,15 @@ public:
     template <typename OnPage>
     void feed(std::string_view piece, OnPage onPage) {
         for (std::size_t at = 0; at < piece.size();) {
+            if (partial_.empty() && !overlong_) {
+                Access access{};
+                const std::size_t length = readUsualLine(piece.substr(at), access);
+                if (length > 0) {
+                    takeAccess(access, onPage);
+                    at += length;
+                    continue;
+                }
+            }
             const std::size_t end = piece.find('\n', at);
             const std::string_view part = piece.substr(at, end - at);
             if (end == std::string_view::npos) {
@@ -130,7 +144,12 @@ private:
     template <typename OnPage>
     void take(std::string_view line, OnPage onPage) {
         Access access{};
-        if (!readAccess(line, access) || !wanted(access)) return;
+        if (readAccess(line, access)) takeAccess(access, onPage);
+    }
+
+    template <typename OnPage>
+    void takeAccess(const Access& access, OnPage onPage) {
+        if (!wanted(access)) return;
         // Counted to the last page, not past it: the last page of all has no page after it.
         const std::uint64_t last = (access.address + (access.size - 1)) >> shift_;
         for (std::uint64_t page = access.address >> shift_;; ++page) {

@@ -53,10 +53,21 @@ TEST(Lackey, AccessLinesAndEverythingElse) {
     for (const Case& c : cases) {
         const std::optional<Access> access = accessOf(c.line);
         ASSERT_EQ(access.has_value(), c.access) << c.line;
-        if (!access) continue;
+        // The reader takes a whole line of the usual shape in one pass, and the others the long
+        // way: both give the bytes the line names, with pages of one byte.
+        std::vector<std::uint64_t> bytes;
+        LackeyReader reader(1, Accesses::all);
+        reader.feed(c.line + "\n", [&](std::uint64_t page) { bytes.push_back(page); });
+        reader.finish([&](std::uint64_t page) { bytes.push_back(page); });
+        if (!access) {
+            EXPECT_TRUE(bytes.empty()) << c.line;
+            continue;
+        }
         EXPECT_EQ(access->instruction, c.instruction) << c.line;
         EXPECT_EQ(access->address, c.address) << c.line;
         EXPECT_EQ(access->size, c.size) << c.line;
+        ASSERT_EQ(bytes.size(), c.size) << c.line;
+        EXPECT_EQ(bytes.front(), c.address) << c.line;
     }
 }
 
