@@ -6,6 +6,7 @@
 // a line at a time: only a line's worth of its text is ever held.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -48,11 +49,63 @@ std::optional<Access> accessOf(std::string_view line);
 // The same into `access`, false for any other line: the reader's way, for an optional made and
 // copied for each of millions of lines stalled the processor as long as the reading itself.
 bool readAccess(std::string_view line, Access& access);
+
+// Each byte's value as a hexadecimal digit, or -1: a trace has tens of millions of addresses.
+inline constexpr std::array<std::int8_t, 256> hexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (std::int8_t& value : values) value = -1;
+    for (std::size_t c = 0; c < 10; ++c) values['0' + c] = static_cast<std::int8_t>(c);
+    for (std::size_t c = 0; c < 6; ++c) {
+        values['a' + c] = static_cast<std::int8_t>(10 + c);
+        values['A' + c] = static_cast<std::int8_t>(10 + c);
+    }
+    return values;
+}();
+
+inline int hexDigitOf(char c) { return hexValues[static_cast<unsigned char>(c)]; }
+
 // The length of the line at the start of `text`, its line end included, when it is of the usual
 // shape ("I  " or " L ", " S ", " M ", at most 15 hexadecimal digits, a comma, a size of one or
 // two digits) and ends in `text`, its access read into `access`; 0 for any other line, which is
-// then cut and read the long way. Nearly every line of a trace is read so, in one pass.
-std::size_t readUsualLine(std::string_view text, Access& access);
+// then cut and read the long way. Nearly every line of a trace is read so, in one pass, in the
+// reader's own loop.
+inline std::size_t readUsualLine(std::string_view text, Access& access) {
+    constexpr std::size_t prefix = 3;
+    constexpr std::size_t mostDigits = 15;  // an address of 64 bits whatever they are
+    const char* const start = text.data();
+    const std::size_t size = text.size();
+    if (size < prefix + 4) return 0;
+    const bool instruction = start[0] == 'I' && start[1] == ' ';
+    if (!instruction &&
+        (start[0] != ' ' || (start[1] != 'L' && start[1] != 'S' && start[1] != 'M')))
+        return 0;
+    if (start[2] != ' ') return 0;
+    std::size_t at = prefix;
+    std::uint64_t address = 0;
+    const std::size_t digitsEnd = std::min(size, prefix + mostDigits + 1);
+    for (; at < digitsEnd; ++at) {
+        const int digit = hexDigitOf(start[at]);
+        if (digit < 0) break;
+        address = address << 4U | static_cast<std::uint64_t>(digit);
+    }
+    const std::size_t digits = at - prefix;
+    if (digits == 0 || digits > mostDigits || at + 2 >= size || start[at] != ',') return 0;
+    // One digit or two, and the line's end.
+    const auto first = static_cast<unsigned char>(start[at + 1] - '0');
+    if (first > 9) return 0;
+    std::uint64_t bytes = first;
+    at += 2;
+    if (start[at] != '\n') {
+        const auto second = static_cast<unsigned char>(start[at] - '0');
+        if (second > 9 || ++at == size || start[at] != '\n') return 0;
+        bytes = bytes * 10 + second;
+    }
+    if (bytes == 0) return 0;
+    access.instruction = instruction;
+    access.address = address;
+    access.size = bytes;
+    return at + 1;
+}
 
 // The name of page `number`, as every output shows it: "0x4016c".
 std::string pageNameOf(std::uint64_t number);
