@@ -102,11 +102,11 @@ std::optional<std::string> totals(console::Console& console, const Options& opti
     blockmodel::FileNames names;
     std::optional<std::string> malformed =
         readOperations(console, options, names, [&](blockmodel::FileId file, Block size) {
-            for (std::size_t p = 0; p < storages.size(); ++p) {
+            for (blockmodel::Storage& storage : storages) {
                 if (size == 0)
-                    storages[p].free(file);
+                    storage.free(file);
                 else
-                    storages[p].add(file, size);
+                    storage.add(file, size);
             }
         });
     if (malformed || console.failed()) return malformed;
