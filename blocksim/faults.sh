@@ -29,8 +29,9 @@ faults() {
     expect_status "blocksim one word of 10 MB" 2
 }
 
-# The map of the largest storage, 2 GiB a row of the trace, in 100 MiB of address space: status 1
-# and one line (the storage itself costs nothing until it is shown).
+# The largest storage in 100 MiB of address space: its map, 2 GiB a row of the trace, and the
+# lowest rule's bits, 256 MiB (untouched until files are placed, but asked for), cannot be had:
+# status 1 and one line.
 memory_faults() {
     printf 'A+1\n' >"$scratch/in"
     run_limited 102400 "blocksim operations beyond the memory limit" "$scratch/in" -n 2147483647
