@@ -72,9 +72,25 @@ std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
     std::size_t now = 0;
     std::size_t marked = 0;
     std::size_t replayed = 0;
+    // The pages used last and before it: most references of a real program are to one of them
+    // (an instruction's page and its data's take turns), and those need no walk in the tree.
+    // The two swap their times: the set of times marked stays as it is.
+    constexpr PageId none = UINT32_MAX;
+    PageId last = none;
+    PageId before = none;
     for (const PageId page : pages) {
         if (progress != nullptr && ++replayed % progressEvery == 0)
             progress->show("LRU, references replayed:", replayed, pages.size());
+        if (page == last) {
+            if (most >= 1) ++hitsAt[1];
+            continue;
+        }
+        if (page == before) {
+            if (most >= 2) ++hitsAt[2];
+            std::swap(lastUse[last], lastUse[before]);
+            std::swap(last, before);
+            continue;
+        }
         if (now == marks.size()) now = renumber(lastUse, marks);
         if (lastUse[page] != unseen) {
             const auto since = static_cast<std::size_t>(static_cast<std::int64_t>(marked) -
@@ -87,6 +103,8 @@ std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
         }
         lastUse[page] = static_cast<std::uint32_t>(++now);
         marks.add(now, 1);
+        before = last;
+        last = page;
     }
     return faultsFromDepths(hitsAt, pages.size());
 }
