@@ -6,12 +6,6 @@
 namespace blockmodel {
 using namespace bitwords;
 
-namespace {
-
-Block highestClear(Word word) { return static_cast<Block>(__builtin_clzll(word)); }
-
-}  // namespace
-
 FreeBits::FreeBits(Block blocks) : blocks_(blocks), holes_(blocks > 0 ? 1 : 0) {
     std::size_t bits = blocks;
     do {
@@ -129,7 +123,7 @@ FreeBits::Span FreeBits::spanOfWords(std::size_t piece) const {
             ofWord = {wordBits, wordBits, wordBits, true};
         } else if (inUse != allSet) {
             ofWord.first = lowestSet(inUse);
-            ofWord.last = highestClear(inUse);
+            ofWord.last = leadingClear(inUse);
             for (Word run = ~inUse; run != 0; run &= run << 1U) ++ofWord.longest;
         }
         span = join(span, ofWord);
