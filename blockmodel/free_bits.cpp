@@ -71,27 +71,6 @@ void FreeBits::clearFull(std::size_t level, std::size_t bit) {
     }
 }
 
-// A word that fills up or stops being full tells the level above.
-void FreeBits::markWords(Block first, Block end, bool inUse) {
-    Word* words = full_[0].words.get();
-    for (std::size_t block = first; block < end;) {
-        const std::size_t word = block / wordBits;
-        const std::size_t stop = std::min<std::size_t>(end, (word + 1) * wordBits);
-        const Word mask = bitsFrom(block) & (stop % wordBits == 0 ? allSet : ~bitsFrom(stop));
-        const bool wasFull = words[word] == allSet;
-        words[word] = inUse ? words[word] | mask : words[word] & ~mask;
-        const bool isFull = words[word] == allSet;
-        if (wasFull != isFull && full_.size() > 1) {
-            if (isFull)
-                setFull(1, word);
-            else
-                clearFull(1, word);
-        }
-        changed(word / wordBits);
-        block = stop;
-    }
-}
-
 // A stale piece's pieces above are stale already.
 void FreeBits::changedAbove(std::size_t piece) {
     for (std::size_t level = 1; level < stale_.size(); ++level, piece /= wordBits) {

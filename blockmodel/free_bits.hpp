@@ -7,6 +7,7 @@
 // on, made anew only where blocks changed since it was last asked for.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -100,9 +101,8 @@ private:
     [[nodiscard]] Block nextFreeAbove(std::size_t word) const;
     // The first block in use at or after `from`, or `limit` if there is none before it.
     [[nodiscard]] Block nextInUse(Block from, Block limit) const;
-    // Blocks first to end - 1 are set in use or free, word by word.
+    // Blocks first to end - 1 are set in use or free.
     void mark(Block first, Block end, bool inUse);
-    void markWords(Block first, Block end, bool inUse);
     // Bit `bit` of full_[level] is set or cleared, and the levels above follow.
     void setFull(std::size_t level, std::size_t bit);
     void clearFull(std::size_t level, std::size_t bit);
@@ -175,25 +175,27 @@ inline void FreeBits::changed(std::size_t piece) {
     changedAbove(piece / wordBits);
 }
 
-// Most runs lie in one word.
+// Word by word (most runs lie in one): a word that fills up or stops being full tells the level
+// above.
 inline void FreeBits::mark(Block first, Block end, bool inUse) {
     using namespace bitwords;
-    const std::size_t word = first / wordBits;
-    if ((end - 1) / wordBits != word) {
-        markWords(first, end, inUse);
-        return;
+    for (std::size_t block = first; block < end;) {
+        const std::size_t word = block / wordBits;
+        const std::size_t stop = std::min<std::size_t>(end, (word + 1) * wordBits);
+        const Word mask = bitsFrom(block) & (stop % wordBits == 0 ? allSet : ~bitsFrom(stop));
+        Word& bits = blockWords_[word];
+        const bool wasFull = bits == allSet;
+        bits = inUse ? bits | mask : bits & ~mask;
+        const bool isFull = bits == allSet;
+        if (wasFull != isFull && full_.size() > 1) {
+            if (isFull)
+                setFull(1, word);
+            else
+                clearFull(1, word);
+        }
+        changed(word / wordBits);
+        block = stop;
     }
-    Word& bits = blockWords_[word];
-    const Word mask = bitsFrom(first) & (end % wordBits == 0 ? allSet : ~bitsFrom(end));
-    const bool wasFull = bits == allSet;
-    bits = inUse ? bits | mask : bits & ~mask;
-    if (full_.size() > 1) {
-        if (bits == allSet)
-            setFull(1, word);
-        else if (wasFull)
-            clearFull(1, word);
-    }
-    changed(word / wordBits);
 }
 
 // A run taken from the middle of a hole leaves two; one that is the whole hole, none.

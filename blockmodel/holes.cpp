@@ -208,20 +208,6 @@ Holes::Around Holes::around(Block block) const {
     return found;
 }
 
-std::optional<Hole> Holes::firstFrom(Block from) const {
-    std::optional<Hole> found;
-    for (std::uint32_t node = root_; node != none;) {
-        const Hole& hole = nodes_[node].hole;
-        if (hole.start >= from) {
-            found = hole;
-            node = nodes_[node].left;
-        } else {
-            node = nodes_[node].right;
-        }
-    }
-    return found;
-}
-
 // Subtrees whose largest hole is too small are passed over whole, so this visits O(log holes)
 // nodes beside those on the way to `from`.
 std::uint32_t Holes::firstWithRoomIn(  // NOLINT(misc-no-recursion)

@@ -32,8 +32,6 @@ public:
     [[nodiscard]] Block largest() const { return mostOf(root_); }
     // The hole that starts at `start`, or that holds block `start`, if any.
     [[nodiscard]] std::optional<Hole> holding(Block block) const;
-    // The lowest-numbered hole that starts at or after `from`.
-    [[nodiscard]] std::optional<Hole> firstFrom(Block from) const;
     // The holes on either side of `block`: the last that starts before it and the first that
     // starts at or after it, found on one way down.
     struct Around {

@@ -46,8 +46,8 @@ inline constexpr std::uint64_t mostAccessBytes = 4096;
 
 // The access a line (without its line end) writes, or nothing for any other line.
 std::optional<Access> accessOf(std::string_view line);
-// The same into `access`, false for any other line: the reader's way, for an optional made and
-// copied for each of millions of lines stalled the processor as long as the reading itself.
+// The same into `access`, false for any other line: the reader's way for the lines
+// readUsualLine() leaves, without an optional made and copied for each.
 bool readAccess(std::string_view line, Access& access);
 
 // Each byte's value as a hexadecimal digit, or -1: a trace has tens of millions of addresses.
