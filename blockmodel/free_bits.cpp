@@ -6,7 +6,7 @@
 namespace blockmodel {
 using namespace bitwords;
 
-FreeBits::FreeBits(Block blocks) : blocks_(blocks), holes_(blocks > 0 ? 1 : 0) {
+FreeBits::FreeBits(Block blocks) : blocks_(blocks) {
     std::size_t bits = blocks;
     do {
         const std::size_t words = wordsFor(bits);
@@ -19,11 +19,14 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks), holes_(blocks > 0 ? 1 : 0) {
         bits = words;
     } while (bits > 1);
     blockWords_ = full_[0].words.get();
+    blockWordCount_ = wordsFor(blocks);
+    if (full_.size() > 1) fullWords_ = full_[1].words.get();
     // Every piece is free but the last, which may end in blocks past the storage's end.
     std::size_t pieces = wordsFor(wordsFor(blocks));
     const Block pieceBlocks = wordBits * wordBits;
-    spans_.emplace_back(pieces, Span{pieceBlocks, pieceBlocks, pieceBlocks, true});
+    spans_.emplace_back(pieces, Span{pieceBlocks, pieceBlocks, pieceBlocks, 1, true});
     stale_.emplace_back(wordsFor(pieces));
+    staleWords_ = stale_[0].data();
     spans_[0].back() = spanOfWords(pieces - 1);
     while (pieces > 1) {
         pieces = wordsFor(pieces);
@@ -34,9 +37,8 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks), holes_(blocks > 0 ? 1 : 0) {
 }
 
 // Up the levels until a word has a clear bit at or after the place, then down its lowest ones.
-Block FreeBits::nextFreeAbove(std::size_t firstWord) const {
-    std::size_t bit = firstWord;
-    for (std::size_t level = 1; level < full_.size(); ++level) {
+Block FreeBits::nextFreeAbove(std::size_t level, std::size_t bit) const {
+    for (; level < full_.size(); ++level) {
         const std::size_t word = bit / wordBits;
         if (word >= wordsFor(full_[level].count)) return blocks_;
         const Word clear = ~full_[level].words[word] & bitsFrom(bit);
@@ -82,12 +84,14 @@ void FreeBits::changedAbove(std::size_t piece) {
 
 namespace {
 
-// The span of two pieces side by side.
+// The span of two pieces side by side: a hole across the border is one.
 template <typename Span>
 Span join(const Span& low, const Span& high) {
+    const Block across = low.last > 0 && high.first > 0 ? 1 : 0;
     return {low.whole ? low.first + high.first : low.first,
             high.whole ? low.last + high.last : high.last,
-            std::max({low.longest, high.longest, low.last + high.first}), low.whole && high.whole};
+            std::max({low.longest, high.longest, low.last + high.first}),
+            low.holes + high.holes - across, low.whole && high.whole};
 }
 
 }  // namespace
@@ -97,13 +101,16 @@ FreeBits::Span FreeBits::spanOfWords(std::size_t piece) const {
     const std::size_t end = std::min(wordsFor(full_[0].count), (piece + 1) * wordBits);
     for (std::size_t word = piece * wordBits; word < end; ++word) {
         const Word inUse = full_[0].words[word];
-        Span ofWord{0, 0, 0, false};
+        Span ofWord{0, 0, 0, 0, false};
         if (inUse == 0) {
-            ofWord = {wordBits, wordBits, wordBits, true};
+            ofWord = {wordBits, wordBits, wordBits, 1, true};
         } else if (inUse != allSet) {
             ofWord.first = lowestSet(inUse);
             ofWord.last = leadingClear(inUse);
             for (Word run = ~inUse; run != 0; run &= run << 1U) ++ofWord.longest;
+            // A hole starts at each free block whose block below is in use.
+            for (Word starts = ~inUse & (inUse << 1U | 1U); starts != 0; starts &= starts - 1)
+                ++ofWord.holes;
         }
         span = join(span, ofWord);
     }
@@ -128,10 +135,11 @@ void FreeBits::refresh(std::size_t level, std::size_t piece) const {  // NOLINT(
     spans_[level][piece] = span;
 }
 
-Block FreeBits::largest() const {
-    if (spans_.empty()) return 0;
+const FreeBits::Span& FreeBits::whole() const {
+    static const Span none{0, 0, 0, 0, false};
+    if (spans_.empty()) return none;
     refresh(spans_.size() - 1, 0);
-    return spans_.back()[0].longest;
+    return spans_.back()[0];
 }
 
 }  // namespace blockmodel

@@ -69,10 +69,11 @@ public:
     // Blocks first to first + count - 1, all in use, are free.
     void release(Block first, Block count);
 
-    [[nodiscard]] std::size_t holes() const { return holes_; }
-    // The largest hole: made anew from the 4,096-block pieces whose blocks changed since it was
-    // last asked for, and up from them.
-    [[nodiscard]] Block largest() const;
+    // The holes and the largest hole: made anew from the 4,096-block pieces whose blocks changed
+    // since they were last asked for, and up from them. A take or a release then need not look at
+    // the blocks around its run.
+    [[nodiscard]] std::size_t holes() const { return whole().holes; }
+    [[nodiscard]] Block largest() const { return whole().longest; }
 
     using Word = bitwords::Word;
 
@@ -86,19 +87,22 @@ private:
         std::size_t count = 0;  // of bits
     };
     // The free blocks of a piece of the storage: the run at its start, the run at its end and
-    // the longest, and whether every block is free.
+    // the longest, the holes in it (one that goes on past its ends counted too), and whether every
+    // block is free.
     struct Span {
         Block first = 0;
         Block last = 0;
         Block longest = 0;
+        Block holes = 0;
         bool whole = true;
     };
 
     [[nodiscard]] bool isFree(Block block) const;
     // The first free block at or after `from`, or the storage's size when there is none.
     [[nodiscard]] Block nextFree(Block from) const;
-    // The first free block in a word of full_[0] from `word` on.
-    [[nodiscard]] Block nextFreeAbove(std::size_t word) const;
+    // The first free block under a clear bit of full_[level] from bit `bit` on, or the storage's
+    // size when there is none.
+    [[nodiscard]] Block nextFreeAbove(std::size_t level, std::size_t bit) const;
     // The first block in use at or after `from`, or `limit` if there is none before it.
     [[nodiscard]] Block nextInUse(Block from, Block limit) const;
     // Blocks first to end - 1 are set in use or free.
@@ -112,20 +116,25 @@ private:
     // Makes the span of piece `piece` of spans_[level] anew if it changed, and those below it.
     void refresh(std::size_t level, std::size_t piece) const;
     [[nodiscard]] Span spanOfWords(std::size_t piece) const;
+    // The whole storage's span, made anew where it changed.
+    [[nodiscard]] const Span& whole() const;
 
     Block blocks_ = 0;
-    std::size_t holes_ = 0;
     // full_[0] has a bit a block, set when it is in use; each level above a bit for each word of
     // the one below, set when all that word's bits are; the bits past the end are set; the top
     // level is one word.
     std::vector<Bits> full_;
-    // full_[0]'s words, one load nearer: the block of every hole and run is looked up there.
+    // full_[0]'s and full_[1]'s words, one load nearer: the block of every hole and run is
+    // looked up there (full_[1] is missing, null, for a storage of one word).
     Word* blockWords_ = nullptr;
+    std::size_t blockWordCount_ = 0;
+    Word* fullWords_ = nullptr;
     // spans_[0] has a span for each 64 words of full_[0], each level above one for each 64 of
     // the one below; the top level has one, the whole storage's.
     mutable std::vector<std::vector<Span>> spans_;
-    // A bit for each span, set when it must be made anew.
+    // A bit for each span, set when it must be made anew; stale_[0]'s words one load nearer.
     mutable std::vector<std::vector<Word>> stale_;
+    Word* staleWords_ = nullptr;
 };
 
 inline bool FreeBits::isFree(Block block) const {
@@ -137,11 +146,14 @@ inline Block FreeBits::nextFree(Block from) const {
     const std::size_t word = from / wordBits;
     const Word clear = ~blockWords_[word] & bitsFrom(from);
     if (clear != 0) return static_cast<Block>(word * wordBits + lowestSet(clear));
-    // The next hole is mostly near: in the next word, or found a level up.
+    // The next hole is mostly near: in a word that full_[1]'s same word shows, or found further
+    // up.
     const std::size_t next = word + 1;
-    if (next * wordBits < blocks_ && blockWords_[next] != allSet)
-        return static_cast<Block>(next * wordBits + lowestSet(~blockWords_[next]));
-    return nextFreeAbove(next);
+    if (next >= blockWordCount_) return blocks_;
+    const Word notFull = ~fullWords_[next / wordBits] & bitsFrom(next);
+    if (notFull == 0) return nextFreeAbove(2, next / wordBits + 1);
+    const std::size_t found = next / wordBits * wordBits + lowestSet(notFull);
+    return static_cast<Block>(found * wordBits + lowestSet(~blockWords_[found]));
 }
 
 inline Block FreeBits::nextInUse(Block from, Block limit) const {
@@ -169,51 +181,43 @@ inline Hole FreeBits::holeFrom(Block from, Block wanted) const {
 
 inline void FreeBits::changed(std::size_t piece) {
     using namespace bitwords;
-    Word& word = stale_[0][piece / wordBits];
+    Word& word = staleWords_[piece / wordBits];
     if ((word & bitOf(piece)) != 0) return;
     word |= bitOf(piece);
     changedAbove(piece / wordBits);
 }
 
 // Word by word (most runs lie in one): a word that fills up or stops being full tells the level
-// above.
+// above, and that level's word the levels further up only when it fills up or stops being full in
+// turn, one time in 64.
 inline void FreeBits::mark(Block first, Block end, bool inUse) {
     using namespace bitwords;
-    for (std::size_t block = first; block < end;) {
-        const std::size_t word = block / wordBits;
-        const std::size_t stop = std::min<std::size_t>(end, (word + 1) * wordBits);
-        const Word mask = bitsFrom(block) & (stop % wordBits == 0 ? allSet : ~bitsFrom(stop));
+    const std::size_t lastWord = (end - 1) / wordBits;
+    Word mask = bitsFrom(first);
+    for (std::size_t word = first / wordBits;; ++word, mask = allSet) {
+        if (word == lastWord) mask &= allSet >> (wordBits - 1 - (end - 1) % wordBits);
         Word& bits = blockWords_[word];
         const bool wasFull = bits == allSet;
         bits = inUse ? bits | mask : bits & ~mask;
         const bool isFull = bits == allSet;
-        if (wasFull != isFull && full_.size() > 1) {
-            if (isFull)
-                setFull(1, word);
-            else
-                clearFull(1, word);
+        if (wasFull != isFull && fullWords_ != nullptr) {
+            Word& above = fullWords_[word / wordBits];
+            const bool aboveWasFull = above == allSet;
+            above ^= bitOf(word);
+            if (aboveWasFull != (above == allSet)) {
+                if (isFull)
+                    setFull(2, word / wordBits);
+                else
+                    clearFull(2, word / wordBits);
+            }
         }
         changed(word / wordBits);
-        block = stop;
+        if (word == lastWord) return;
     }
 }
 
-// A run taken from the middle of a hole leaves two; one that is the whole hole, none.
-inline void FreeBits::take(Block first, Block count) {
-    const Block end = first + count;
-    const bool freeBefore = first > 0 && isFree(first - 1);
-    const bool freeAfter = end < blocks_ && isFree(end);
-    mark(first, end, true);
-    holes_ = holes_ - 1 + (freeBefore ? 1 : 0) + (freeAfter ? 1 : 0);
-}
+inline void FreeBits::take(Block first, Block count) { mark(first, first + count, true); }
 
-// A run freed between two holes joins them into one.
-inline void FreeBits::release(Block first, Block count) {
-    const Block end = first + count;
-    const bool freeBefore = first > 0 && isFree(first - 1);
-    const bool freeAfter = end < blocks_ && isFree(end);
-    mark(first, end, false);
-    holes_ = holes_ + 1 - (freeBefore ? 1 : 0) - (freeAfter ? 1 : 0);
-}
+inline void FreeBits::release(Block first, Block count) { mark(first, first + count, false); }
 
 }  // namespace blockmodel

@@ -115,12 +115,10 @@ void Storage::addRun(FileId file, Block first, Block count) {
 }
 
 // The hole keeps what is left of it in its place among the others: at its end, or for next fit at
-// both ends.
+// both ends. (The lowest rule takes its holes through LowestHoles.)
 void Storage::place(FileId file, Hole hole, Block first, Block count) {
     const Block end = first + count;
-    if (policy_ == Policy::lowest) {
-        bits_.take(first, count);
-    } else if (first > hole.start) {
+    if (first > hole.start) {
         holes_.change(hole, {hole.start, first - hole.start});
         if (end < hole.end()) holes_.insert({end, hole.end() - end});
     } else if (end < hole.end()) {
@@ -134,25 +132,39 @@ void Storage::place(FileId file, Hole hole, Block first, Block count) {
 }
 
 // The holes as the lowest rule takes them, lowest first, each looked at only as far as the blocks
-// still wanted: the last hole may be the rest of the storage.
+// still wanted: the last hole may be the rest of the storage. The runs taken go to the step, and
+// from there to the file all at once.
 class Storage::LowestHoles {
 public:
-    LowestHoles(Storage& storage, FileId file, Block wanted)
-        : storage_(storage), file_(file), wanted_(wanted) {}
+    LowestHoles(Storage& storage, Block wanted) : storage_(storage), wanted_(wanted) {}
     [[nodiscard]] Hole firstHole() const { return holeFrom(0); }
     [[nodiscard]] Hole holeAfter(Hole hole) const { return holeFrom(hole.end()); }
     void take(Hole hole, std::size_t count) {
-        storage_.place(file_, hole, hole.start, static_cast<Block>(count));
-        wanted_ -= static_cast<Block>(count);
+        const auto blocks = static_cast<Block>(count);
+        storage_.bits_.take(hole.start, blocks);
+        appendRange(storage_.step_.blocks, hole.start, blocks);
+        wanted_ -= blocks;
     }
 
 private:
     [[nodiscard]] Hole holeFrom(Block from) const { return storage_.bits_.holeFrom(from, wanted_); }
 
     Storage& storage_;
-    FileId file_;
     Block wanted_;
 };
+
+// The runs of one add are apart (blocks in use lie between them) and in increasing order,
+// so that a file that had none takes them as they are.
+void Storage::addRuns(FileId file, const std::vector<Range>& runs) {
+    if (file >= runsOf_.size()) runsOf_.resize(std::size_t{file} + 1);
+    std::vector<Range>& mine = runsOf_[file];
+    if (mine.empty()) {
+        mine.assign(runs.begin(), runs.end());
+        runs_ += runs.size();
+        return;
+    }
+    for (const Range& run : runs) addRun(file, run.first, run.count);
+}
 
 const Step& Storage::add(FileId file, Block size) {
     step_.blocks.clear();
@@ -167,8 +179,10 @@ Result Storage::placeOrRefuse(FileId file, Block size) {
     if (size == 0) return Result::refused;
     if (policy == Policy::lowest) {
         if (size > free_) return Result::refused;
-        LowestHoles holes(*this, file, size);
+        LowestHoles holes(*this, size);
         placeInLowestHoles(holes, size);
+        free_ -= size;
+        addRuns(file, step_.blocks);
         return Result::placed;
     }
     std::optional<Hole> hole;

@@ -107,6 +107,7 @@ private:
     // Gives `file` the blocks first to first + count - 1 of `hole`.
     void place(FileId file, Hole hole, Block first, Block count);
     void addRun(FileId file, Block first, Block count);
+    void addRuns(FileId file, const std::vector<Range>& runs);
     void freeRun(Block first, Block count);
 
     Policy policy_;
