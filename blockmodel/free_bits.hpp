@@ -3,8 +3,8 @@
 // touches tens of holes: a bit a block, with a bit above for each word that has no free block
 // left (and so on up to one word), finds each next hole in a few word operations and frees a run
 // in the words it spans, where a tree of holes walks down and back up for each (ten times as long
-// on blocksim's benchmark). The largest hole is kept per 4,096 blocks, and per 64 of those and so
-// on, made anew only where blocks changed since it was last asked for.
+// on blocksim's benchmark). The holes and the largest are counted per 4,096 blocks, and per 64 of
+// those and so on, made anew only where blocks changed since they were last asked for.
 #pragma once
 
 #include <algorithm>
@@ -14,43 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "bit_words.hpp"
 #include "holes.hpp"
 
 namespace blockmodel {
-
-namespace bitwords {
-
-using Word = std::uint64_t;
-inline constexpr std::size_t wordBits = 64;
-inline constexpr Word allSet = ~Word{0};
-
-constexpr std::size_t wordsFor(std::size_t bits) { return (bits + wordBits - 1) / wordBits; }
-constexpr Word bitOf(std::size_t bit) { return Word{1} << (bit % wordBits); }
-// The bits of a word from bit `bit` (of the level) on.
-constexpr Word bitsFrom(std::size_t bit) { return allSet << (bit % wordBits); }
-// The place of the lowest set bit of a word that has one, and the count of clear bits above its
-// highest. Where a word is two machine words, each half on its own: the 64-bit builtins would call
-// the compiler's runtime there (libgcc's __ctzdi2), which the packages do not ask for.
-inline Block lowestSet(Word word) {
-    if constexpr (sizeof(unsigned long) >= sizeof(Word)) {
-        return static_cast<Block>(__builtin_ctzl(static_cast<unsigned long>(word)));
-    } else {
-        const auto low = static_cast<std::uint32_t>(word);
-        if (low != 0) return static_cast<Block>(__builtin_ctz(low));
-        return 32 + static_cast<Block>(__builtin_ctz(static_cast<std::uint32_t>(word >> 32U)));
-    }
-}
-inline Block leadingClear(Word word) {
-    if constexpr (sizeof(unsigned long) >= sizeof(Word)) {
-        return static_cast<Block>(__builtin_clzl(static_cast<unsigned long>(word)));
-    } else {
-        const auto high = static_cast<std::uint32_t>(word >> 32U);
-        if (high != 0) return static_cast<Block>(__builtin_clz(high));
-        return 32 + static_cast<Block>(__builtin_clz(static_cast<std::uint32_t>(word)));
-    }
-}
-
-}  // namespace bitwords
 
 // Each step of the lowest rule goes through a few of these for every hole it takes or frees:
 // they are written here, where the compiler can fit them into the rule's loop.
@@ -146,13 +113,19 @@ inline Block FreeBits::nextFree(Block from) const {
     const std::size_t word = from / wordBits;
     const Word clear = ~blockWords_[word] & bitsFrom(from);
     if (clear != 0) return static_cast<Block>(word * wordBits + lowestSet(clear));
-    // The next hole is mostly near: in a word that full_[1]'s same word shows, or found further
-    // up.
+    // The next hole is mostly near: in a word that full_[1]'s same word or the one after it
+    // shows, or found further up.
     const std::size_t next = word + 1;
     if (next >= blockWordCount_) return blocks_;
-    const Word notFull = ~fullWords_[next / wordBits] & bitsFrom(next);
-    if (notFull == 0) return nextFreeAbove(2, next / wordBits + 1);
-    const std::size_t found = next / wordBits * wordBits + lowestSet(notFull);
+    std::size_t above = next / wordBits;
+    Word notFull = ~fullWords_[above] & bitsFrom(next);
+    if (notFull == 0) {
+        ++above;
+        if (above * wordBits >= blockWordCount_) return blocks_;
+        notFull = ~fullWords_[above];
+        if (notFull == 0) return nextFreeAbove(2, above + 1);
+    }
+    const std::size_t found = above * wordBits + lowestSet(notFull);
     return static_cast<Block>(found * wordBits + lowestSet(~blockWords_[found]));
 }
 

@@ -217,13 +217,9 @@ Result Storage::placeOrRefuse(FileId file, Block size) {
 }
 
 // The freed blocks join the hole that ends where they start and the one that starts where they
-// end, if there are such holes.
+// end, if there are such holes. (The lowest rule's blocks are freed in its map of bits.)
 void Storage::freeRun(Block first, Block count) {
     free_ += count;
-    if (policy_ == Policy::lowest) {
-        bits_.release(first, count);
-        return;
-    }
     const Block end = first + count;
     auto [before, after] = holes_.around(first);
     if (before && before->end() != first) before.reset();
@@ -248,7 +244,14 @@ const Step& Storage::free(FileId file) {
     step_.result = Result::freed;
     // The file's runs become the step's, and the file keeps the room the last step had.
     step_.blocks.swap(runsOf_[file]);
-    for (const Range& run : step_.blocks) freeRun(run.first, run.count);
+    if (policy_ == Policy::lowest) {
+        for (const Range& run : step_.blocks) {
+            bits_.release(run.first, run.count);
+            free_ += run.count;
+        }
+    } else {
+        for (const Range& run : step_.blocks) freeRun(run.first, run.count);
+    }
     runs_ -= step_.blocks.size();
     return step_;
 }
