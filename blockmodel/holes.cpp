@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "bit_words.hpp"
+
 namespace blockmodel {
+
+Holes::Holes() { sizeRoots_.fill(none); }
 
 std::uint32_t Holes::make(Hole hole) {
     seed_ ^= seed_ << 13U;
@@ -131,14 +135,14 @@ std::uint32_t Holes::eraseFrom(std::uint32_t& root, Hole key) {
 void Holes::insert(Hole hole) {
     const std::uint32_t made = make(hole);
     insertInto<ByStart>(root_, made);
-    if (bySizeKept_) insertInto<BySize>(sizeRoot_, made);
+    if (bySizeKept_) insertBySize(made);
     ++count_;
 }
 
 void Holes::erase(Block start) {
     const std::uint32_t found = eraseFrom<ByStart>(root_, {start, 0});
     if (found == none) return;
-    if (bySizeKept_) eraseFrom<BySize>(sizeRoot_, nodes_[found].hole);
+    if (bySizeKept_) eraseBySize(nodes_[found].hole);
     unused_.push_back(found);
     --count_;
 }
@@ -158,11 +162,24 @@ void Holes::changeAt(Block start, Hole hole) {
 
 // A hole that changes size moves in the order by size: the same node, taken out and put back.
 void Holes::change(Hole was, Hole hole) {
-    const std::uint32_t node = bySizeKept_ ? eraseFrom<BySize>(sizeRoot_, was) : none;
+    const std::uint32_t node = bySizeKept_ ? eraseBySize(was) : none;
     changeAt(was.start, hole);
     if (node == none) return;
     nodes_[node].smaller = nodes_[node].larger = none;
-    insertInto<BySize>(sizeRoot_, node);
+    insertBySize(node);
+}
+
+void Holes::insertBySize(std::uint32_t node) {
+    const Block size = nodes_[node].hole.size;
+    insertInto<BySize>(sizeRoot(size), node);
+    if (size < smallSizes) smallSizesHeld_[size / bitwords::wordBits] |= bitwords::bitOf(size);
+}
+
+std::uint32_t Holes::eraseBySize(Hole hole) {
+    const std::uint32_t found = eraseFrom<BySize>(sizeRoot(hole.size), hole);
+    if (hole.size < smallSizes && sizeRoot(hole.size) == none)
+        smallSizesHeld_[hole.size / bitwords::wordBits] &= ~bitwords::bitOf(hole.size);
+    return found;
 }
 
 void Holes::keepBySize() {
@@ -173,7 +190,7 @@ void Holes::keepBySize() {
     for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
         if (spare[node]) continue;
         nodes_[node].smaller = nodes_[node].larger = none;
-        insertInto<BySize>(sizeRoot_, node);
+        insertBySize(node);
     }
 }
 
@@ -226,10 +243,21 @@ std::optional<Hole> Holes::firstWithRoom(Block from, Block size) const {
     return nodes_[node].hole;
 }
 
+// The first small size from `size` on that has holes, and its lowest-numbered (all of its holes
+// are as small); or else the larger holes' treap, down to the smallest with room.
 std::optional<Hole> Holes::smallestWithRoom(Block size) {
+    using namespace bitwords;
     keepBySize();
+    for (std::size_t word = size / wordBits; word < smallSizesHeld_.size(); ++word) {
+        const Word held =
+            smallSizesHeld_[word] & (word == size / wordBits ? bitsFrom(size) : allSet);
+        if (held == 0) continue;
+        std::uint32_t node = sizeRoots_[word * wordBits + lowestSet(held)];
+        while (nodes_[node].smaller != none) node = nodes_[node].smaller;
+        return nodes_[node].hole;
+    }
     std::optional<Hole> found;
-    for (std::uint32_t node = sizeRoot_; node != none;) {
+    for (std::uint32_t node = sizeRoots_[smallSizes]; node != none;) {
         const Node& n = nodes_[node];
         if (n.hole.size >= size) {
             found = n.hole;

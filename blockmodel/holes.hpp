@@ -1,9 +1,13 @@
 // The holes of a storage area (maximal runs of free blocks), kept in order of position in a treap
 // whose nodes also know the largest hole below them, and, from the first time a policy asks for
 // the smallest hole with room, in order of size too: so that each policy finds its hole, and each
-// add or free updates them, in O(log holes), whatever the storage's size.
+// add or free updates them, in O(log holes), whatever the storage's size. The order by size is a
+// treap for each size below smallSizes and one for the larger holes: best fit leaves many small
+// holes, and each small size's treap is far shallower than one of every hole.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +26,10 @@ struct Hole {
 
 class Holes {
 public:
+    // The sizes that have a treap of their own in the order by size.
+    static constexpr Block smallSizes = 256;
+
+    Holes();
     void insert(Hole hole);
     // Removes the hole that starts at `start`, which must exist.
     void erase(Block start);
@@ -81,6 +89,11 @@ private:
     [[nodiscard]] std::uint32_t firstWithRoomIn(std::uint32_t node, Block from, Block size) const;
     void changeAt(Block start, Hole hole);
     void keepBySize();
+    // The root of the treap by size that holds holes of `size` blocks.
+    std::uint32_t& sizeRoot(Block size) { return sizeRoots_[std::min(size, smallSizes)]; }
+    void insertBySize(std::uint32_t node);
+    // Takes `hole` out of the order by size: its node.
+    std::uint32_t eraseBySize(Hole hole);
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> unused_;  // nodes to be made again
@@ -89,8 +102,10 @@ private:
     std::uint32_t seed_ = 0x9e3779b9U;  // the priorities' generator (xorshift)
     std::size_t count_ = 0;
     // The order by size is kept from the first time best fit asks for it: the other policies
-    // never do.
-    std::uint32_t sizeRoot_ = none;
+    // never do. A root for each small size and one for the others; a bit for each small size
+    // that has holes.
+    std::array<std::uint32_t, smallSizes + 1> sizeRoots_{};
+    std::array<std::uint64_t, smallSizes / 64> smallSizesHeld_{};
     bool bySizeKept_ = false;
 };
 
