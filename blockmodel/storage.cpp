@@ -256,6 +256,13 @@ const Step& Storage::free(FileId file) {
     return step_;
 }
 
+void Storage::expect(FileId file) const {
+    if (file >= runsOf_.size()) return;
+    const std::vector<Range>& runs = runsOf_[file];
+    constexpr std::size_t runsALine = 64 / sizeof(Range);  // in a cache line, mostly
+    for (std::size_t run = 0; run < runs.size(); run += runsALine) __builtin_prefetch(&runs[run]);
+}
+
 // A map longer than a string can be (a 32-bit machine's limit is about 2^31 bytes) is memory that
 // cannot be had: std::bad_alloc, as for any other, not the std::length_error of the string.
 std::vector<FileRun> Storage::fileRuns() const {

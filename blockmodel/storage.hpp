@@ -90,6 +90,9 @@ public:
     const Step& add(FileId file, Block size);
     // Frees every block of `file`.
     const Step& free(FileId file);
+    // A hint that an add or free of `file` comes soon: its runs, which a free reads and which
+    // lie far apart in memory when thousands of files are stored, are fetched meanwhile.
+    void expect(FileId file) const;
 
     [[nodiscard]] Figures figures() const;
     [[nodiscard]] const Counts& counts() const { return counts_; }

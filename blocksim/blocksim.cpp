@@ -99,17 +99,26 @@ std::optional<std::string> totals(console::Console& console, const Options& opti
         storages.emplace_back(options.blocks, policy);
         outcomes.push_back({policy, {}, {}});
     }
+    const auto apply = [&](blockmodel::FileId file, Block size) {
+        for (blockmodel::Storage& storage : storages) {
+            if (size == 0)
+                storage.free(file);
+            else
+                storage.add(file, size);
+        }
+    };
+    // Each operation is applied when the next one has been read, and the storages told of that
+    // one meanwhile: its file's runs come from memory while they work.
+    std::optional<std::pair<blockmodel::FileId, Block>> waiting;
     blockmodel::FileNames names;
     std::optional<std::string> malformed =
         readOperations(console, options, names, [&](blockmodel::FileId file, Block size) {
-            for (blockmodel::Storage& storage : storages) {
-                if (size == 0)
-                    storage.free(file);
-                else
-                    storage.add(file, size);
-            }
+            for (const blockmodel::Storage& storage : storages) storage.expect(file);
+            if (waiting) apply(waiting->first, waiting->second);
+            waiting = {file, size};
         });
     if (malformed || console.failed()) return malformed;
+    if (waiting) apply(waiting->first, waiting->second);
     for (std::size_t p = 0; p < storages.size(); ++p) {
         outcomes[p].counts = storages[p].counts();
         outcomes[p].figures = storages[p].figures();
