@@ -5,9 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace blockmodel {
-
-namespace bitwords {
+namespace blockmodel::bitwords {
 
 using Word = std::uint64_t;
 inline constexpr std::size_t wordBits = 64;
@@ -40,6 +38,4 @@ inline std::uint32_t leadingClear(Word word) {
     }
 }
 
-}  // namespace bitwords
-
-}  // namespace blockmodel
+}  // namespace blockmodel::bitwords
