@@ -18,6 +18,9 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks) {
         full_.push_back(std::move(level));
         bits = words;
     } while (bits > 1);
+    levels_ = full_.size();
+    for (std::size_t level = 0; level < levels_; ++level)
+        levelWords_.at(level) = full_[level].words.get();
     blockWords_ = full_[0].words.get();
     blockWordCount_ = wordsFor(blocks);
     if (full_.size() > 1) fullWords_ = full_[1].words.get();
@@ -41,7 +44,7 @@ Block FreeBits::nextFreeAbove(std::size_t level, std::size_t bit) const {
     for (; level < full_.size(); ++level) {
         const std::size_t word = bit / wordBits;
         if (word >= wordsFor(full_[level].count)) return blocks_;
-        const Word clear = ~full_[level].words[word] & bitsFrom(bit);
+        const Word clear = ~levelWords_[level][word] & bitsFrom(bit);
         if (clear == 0) {
             bit = word + 1;
             continue;
@@ -49,28 +52,11 @@ Block FreeBits::nextFreeAbove(std::size_t level, std::size_t bit) const {
         bit = word * wordBits + lowestSet(clear);
         while (level > 0) {
             --level;
-            bit = bit * wordBits + lowestSet(~full_[level].words[bit]);
+            bit = bit * wordBits + lowestSet(~levelWords_[level][bit]);
         }
         return static_cast<Block>(bit);
     }
     return blocks_;
-}
-
-void FreeBits::setFull(std::size_t level, std::size_t bit) {
-    for (; level < full_.size(); ++level, bit /= wordBits) {
-        Word& word = full_[level].words[bit / wordBits];
-        word |= bitOf(bit);
-        if (word != allSet) return;
-    }
-}
-
-void FreeBits::clearFull(std::size_t level, std::size_t bit) {
-    for (; level < full_.size(); ++level, bit /= wordBits) {
-        Word& word = full_[level].words[bit / wordBits];
-        const bool wasFull = word == allSet;
-        word &= ~bitOf(bit);
-        if (!wasFull) return;
-    }
 }
 
 // A stale piece's pieces above are stale already.

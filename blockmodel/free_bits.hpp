@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,6 +75,8 @@ private:
     [[nodiscard]] Block nextInUse(Block from, Block limit) const;
     // Blocks first to end - 1 are set in use or free.
     void mark(Block first, Block end, bool inUse);
+    // The bits of `mask` in full_[0]'s word `word` are set in use or free.
+    void markWord(std::size_t word, Word mask, bool inUse);
     // Bit `bit` of full_[level] is set or cleared, and the levels above follow.
     void setFull(std::size_t level, std::size_t bit);
     void clearFull(std::size_t level, std::size_t bit);
@@ -96,6 +99,10 @@ private:
     Word* blockWords_ = nullptr;
     std::size_t blockWordCount_ = 0;
     Word* fullWords_ = nullptr;
+    // Every level's words, likewise (2^32 blocks take five levels).
+    static constexpr std::size_t mostLevels = 6;
+    std::array<Word*, mostLevels> levelWords_{};
+    std::size_t levels_ = 0;
     // spans_[0] has a span for each 64 words of full_[0], each level above one for each 64 of
     // the one below; the top level has one, the whole storage's.
     mutable std::vector<std::vector<Span>> spans_;
@@ -152,6 +159,25 @@ inline Hole FreeBits::holeFrom(Block from, Block wanted) const {
     return {start, nextInUse(start, limit) - start};
 }
 
+inline void FreeBits::setFull(std::size_t level, std::size_t bit) {
+    using namespace bitwords;
+    for (; level < levels_; ++level, bit /= wordBits) {
+        Word& word = levelWords_[level][bit / wordBits];
+        word |= bitOf(bit);
+        if (word != allSet) return;
+    }
+}
+
+inline void FreeBits::clearFull(std::size_t level, std::size_t bit) {
+    using namespace bitwords;
+    for (; level < levels_; ++level, bit /= wordBits) {
+        Word& word = levelWords_[level][bit / wordBits];
+        const bool wasFull = word == allSet;
+        word &= ~bitOf(bit);
+        if (!wasFull) return;
+    }
+}
+
 inline void FreeBits::changed(std::size_t piece) {
     using namespace bitwords;
     Word& word = staleWords_[piece / wordBits];
@@ -160,33 +186,38 @@ inline void FreeBits::changed(std::size_t piece) {
     changedAbove(piece / wordBits);
 }
 
-// Word by word (most runs lie in one): a word that fills up or stops being full tells the level
+// Word by word; most runs lie in one. A word that fills up or stops being full tells the level
 // above, and that level's word the levels further up only when it fills up or stops being full in
 // turn, one time in 64.
+inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
+    using namespace bitwords;
+    Word& bits = blockWords_[word];
+    const bool wasFull = bits == allSet;
+    bits = inUse ? bits | mask : bits & ~mask;
+    const bool isFull = bits == allSet;
+    if (wasFull != isFull && fullWords_ != nullptr) {
+        Word& above = fullWords_[word / wordBits];
+        const bool aboveWasFull = above == allSet;
+        above ^= bitOf(word);
+        if (aboveWasFull != (above == allSet)) {
+            if (isFull)
+                setFull(2, word / wordBits);
+            else
+                clearFull(2, word / wordBits);
+        }
+    }
+    changed(word / wordBits);
+}
+
 inline void FreeBits::mark(Block first, Block end, bool inUse) {
     using namespace bitwords;
     const std::size_t lastWord = (end - 1) / wordBits;
+    // The bits below `end` in its word: all of them when it ends the word.
+    const Word lastMask = allSet >> ((wordBits - end % wordBits) % wordBits);
     Word mask = bitsFrom(first);
-    for (std::size_t word = first / wordBits;; ++word, mask = allSet) {
-        if (word == lastWord) mask &= allSet >> (wordBits - 1 - (end - 1) % wordBits);
-        Word& bits = blockWords_[word];
-        const bool wasFull = bits == allSet;
-        bits = inUse ? bits | mask : bits & ~mask;
-        const bool isFull = bits == allSet;
-        if (wasFull != isFull && fullWords_ != nullptr) {
-            Word& above = fullWords_[word / wordBits];
-            const bool aboveWasFull = above == allSet;
-            above ^= bitOf(word);
-            if (aboveWasFull != (above == allSet)) {
-                if (isFull)
-                    setFull(2, word / wordBits);
-                else
-                    clearFull(2, word / wordBits);
-            }
-        }
-        changed(word / wordBits);
-        if (word == lastWord) return;
-    }
+    for (std::size_t word = first / wordBits; word < lastWord; ++word, mask = allSet)
+        markWord(word, mask, inUse);
+    markWord(lastWord, mask & lastMask, inUse);
 }
 
 inline void FreeBits::take(Block first, Block count) { mark(first, first + count, true); }
