@@ -21,9 +21,7 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks) {
     levels_ = full_.size();
     for (std::size_t level = 0; level < levels_; ++level)
         levelWords_.at(level) = full_[level].words.get();
-    blockWords_ = full_[0].words.get();
     blockWordCount_ = wordsFor(blocks);
-    if (full_.size() > 1) fullWords_ = full_[1].words.get();
     // Every piece is free but the last, which may end in blocks past the storage's end.
     std::size_t pieces = wordsFor(wordsFor(blocks));
     const Block pieceBlocks = wordBits * wordBits;

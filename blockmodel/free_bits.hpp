@@ -65,7 +65,10 @@ private:
         bool whole = true;
     };
 
-    [[nodiscard]] bool isFree(Block block) const;
+    // full_[0]'s words, a bit a block, and full_[1]'s, a bit a word of those (none for a storage
+    // of one word).
+    [[nodiscard]] Word* blockWords() const { return levelWords_[0]; }
+    [[nodiscard]] Word* fullWords() const { return levelWords_[1]; }
     // The first free block at or after `from`, or the storage's size when there is none.
     [[nodiscard]] Block nextFree(Block from) const;
     // The first free block under a clear bit of full_[level] from bit `bit` on, or the storage's
@@ -94,15 +97,12 @@ private:
     // the one below, set when all that word's bits are; the bits past the end are set; the top
     // level is one word.
     std::vector<Bits> full_;
-    // full_[0]'s and full_[1]'s words, one load nearer: the block of every hole and run is
-    // looked up there (full_[1] is missing, null, for a storage of one word).
-    Word* blockWords_ = nullptr;
-    std::size_t blockWordCount_ = 0;
-    Word* fullWords_ = nullptr;
-    // Every level's words, likewise (2^32 blocks take five levels).
+    // full_'s words by level, one load nearer: the block of every hole and run is looked up
+    // there (2^32 blocks take five levels).
     static constexpr std::size_t mostLevels = 6;
     std::array<Word*, mostLevels> levelWords_{};
     std::size_t levels_ = 0;
+    std::size_t blockWordCount_ = 0;
     // spans_[0] has a span for each 64 words of full_[0], each level above one for each 64 of
     // the one below; the top level has one, the whole storage's.
     mutable std::vector<std::vector<Span>> spans_;
@@ -111,34 +111,30 @@ private:
     Word* staleWords_ = nullptr;
 };
 
-inline bool FreeBits::isFree(Block block) const {
-    return (blockWords_[block / bitwords::wordBits] & bitwords::bitOf(block)) == 0;
-}
-
 inline Block FreeBits::nextFree(Block from) const {
     using namespace bitwords;
     const std::size_t word = from / wordBits;
-    const Word clear = ~blockWords_[word] & bitsFrom(from);
+    const Word clear = ~blockWords()[word] & bitsFrom(from);
     if (clear != 0) return static_cast<Block>(word * wordBits + lowestSet(clear));
     // The next hole is mostly near: in a word that full_[1]'s same word or the one after it
     // shows, or found further up.
     const std::size_t next = word + 1;
     if (next >= blockWordCount_) return blocks_;
     std::size_t above = next / wordBits;
-    Word notFull = ~fullWords_[above] & bitsFrom(next);
+    Word notFull = ~fullWords()[above] & bitsFrom(next);
     if (notFull == 0) {
         ++above;
         if (above * wordBits >= blockWordCount_) return blocks_;
-        notFull = ~fullWords_[above];
+        notFull = ~fullWords()[above];
         if (notFull == 0) return nextFreeAbove(2, above + 1);
     }
     const std::size_t found = above * wordBits + lowestSet(notFull);
-    return static_cast<Block>(found * wordBits + lowestSet(~blockWords_[found]));
+    return static_cast<Block>(found * wordBits + lowestSet(~blockWords()[found]));
 }
 
 inline Block FreeBits::nextInUse(Block from, Block limit) const {
     using namespace bitwords;
-    const Word* words = blockWords_;
+    const Word* words = blockWords();
     std::size_t word = from / wordBits;
     Word inUse = words[word] & bitsFrom(from);
     while (inUse == 0) {
@@ -191,12 +187,12 @@ inline void FreeBits::changed(std::size_t piece) {
 // turn, one time in 64.
 inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
     using namespace bitwords;
-    Word& bits = blockWords_[word];
+    Word& bits = blockWords()[word];
     const bool wasFull = bits == allSet;
     bits = inUse ? bits | mask : bits & ~mask;
     const bool isFull = bits == allSet;
-    if (wasFull != isFull && fullWords_ != nullptr) {
-        Word& above = fullWords_[word / wordBits];
+    if (wasFull != isFull && fullWords() != nullptr) {
+        Word& above = fullWords()[word / wordBits];
         const bool aboveWasFull = above == allSet;
         above ^= bitOf(word);
         if (aboveWasFull != (above == allSet)) {
