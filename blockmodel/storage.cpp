@@ -136,20 +136,22 @@ void Storage::place(FileId file, Hole hole, Block first, Block count) {
 // from there to the file all at once.
 class Storage::LowestHoles {
 public:
-    LowestHoles(Storage& storage, Block wanted) : storage_(storage), wanted_(wanted) {}
+    LowestHoles(FreeBits& bits, std::vector<Range>& runs, Block wanted)
+        : bits_(bits), runs_(runs), wanted_(wanted) {}
     [[nodiscard]] Hole firstHole() const { return holeFrom(0); }
     [[nodiscard]] Hole holeAfter(Hole hole) const { return holeFrom(hole.end()); }
     void take(Hole hole, std::size_t count) {
         const auto blocks = static_cast<Block>(count);
-        storage_.bits_.take(hole.start, blocks);
-        appendRange(storage_.step_.blocks, hole.start, blocks);
+        bits_.take(hole.start, blocks);
+        appendRange(runs_, hole.start, blocks);
         wanted_ -= blocks;
     }
 
 private:
-    [[nodiscard]] Hole holeFrom(Block from) const { return storage_.bits_.holeFrom(from, wanted_); }
+    [[nodiscard]] Hole holeFrom(Block from) const { return bits_.holeFrom(from, wanted_); }
 
-    Storage& storage_;
+    FreeBits& bits_;
+    std::vector<Range>& runs_;
     Block wanted_;
 };
 
@@ -179,7 +181,7 @@ Result Storage::placeOrRefuse(FileId file, Block size) {
     if (size == 0) return Result::refused;
     if (policy == Policy::lowest) {
         if (size > free_) return Result::refused;
-        LowestHoles holes(*this, size);
+        LowestHoles holes(bits_, step_.blocks, size);
         placeInLowestHoles(holes, size);
         free_ -= size;
         addRuns(file, step_.blocks);
