@@ -2,8 +2,8 @@
 // runs, holes between them, an add placed by one of the policies or refused, a free, and the
 // figures after each step. A step costs about the blocks it changes plus O(log holes) for the
 // policies that choose a hole, and a few word operations for each hole the lowest rule takes or
-// frees (free_bits.hpp): nothing here looks at every block (the map of every block is made only
-// to be shown).
+// frees (free_bits.hpp; its figures are made when asked, from the pieces that changed): nothing
+// here looks at every block (the map of every block is made only to be shown).
 #pragma once
 
 #include <cstddef>
