@@ -37,24 +37,22 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks) {
     refresh(spans_.size() - 1, 0);
 }
 
-// Up the levels until a word has a clear bit at or after the place, then down its lowest ones.
-Block FreeBits::nextFreeAbove(std::size_t level, std::size_t bit) const {
-    for (; level < full_.size(); ++level) {
+// Up the levels until a word has a clear bit at or after the place, then down its lowest ones to
+// full_[0]'s word.
+std::size_t FreeBits::nextFreeWordAbove(std::size_t level, std::size_t bit) const {
+    for (; level < levels_; ++level) {
         const std::size_t word = bit / wordBits;
-        if (word >= wordsFor(full_[level].count)) return blocks_;
+        if (word >= wordsFor(full_[level].count)) return blockWordCount_;
         const Word clear = ~levelWords_[level][word] & bitsFrom(bit);
         if (clear == 0) {
             bit = word + 1;
             continue;
         }
         bit = word * wordBits + lowestSet(clear);
-        while (level > 0) {
-            --level;
-            bit = bit * wordBits + lowestSet(~levelWords_[level][bit]);
-        }
-        return static_cast<Block>(bit);
+        while (--level > 0) bit = bit * wordBits + lowestSet(~levelWords_[level][bit]);
+        return bit;
     }
-    return blocks_;
+    return blockWordCount_;
 }
 
 // A stale piece's pieces above are stale already.

@@ -69,13 +69,11 @@ private:
     // of one word).
     [[nodiscard]] Word* blockWords() const { return levelWords_[0]; }
     [[nodiscard]] Word* fullWords() const { return levelWords_[1]; }
-    // The first free block at or after `from`, or the storage's size when there is none.
-    [[nodiscard]] Block nextFree(Block from) const;
-    // The first free block under a clear bit of full_[level] from bit `bit` on, or the storage's
-    // size when there is none.
-    [[nodiscard]] Block nextFreeAbove(std::size_t level, std::size_t bit) const;
-    // The first block in use at or after `from`, or `limit` if there is none before it.
-    [[nodiscard]] Block nextInUse(Block from, Block limit) const;
+    // The first of full_[0]'s words from `word` on that has a free block, or their count when
+    // there is none.
+    [[nodiscard]] std::size_t nextFreeWord(std::size_t word) const;
+    // The same under a clear bit of full_[level] from bit `bit` on.
+    [[nodiscard]] std::size_t nextFreeWordAbove(std::size_t level, std::size_t bit) const;
     // Blocks first to end - 1 are set in use or free.
     void mark(Block first, Block end, bool inUse);
     // The bits of `mask` in full_[0]'s word `word` are set in use or free.
@@ -111,48 +109,48 @@ private:
     Word* staleWords_ = nullptr;
 };
 
-inline Block FreeBits::nextFree(Block from) const {
+// The next hole is mostly near: in a word that full_[1]'s same word or the one after it shows,
+// or found further up.
+inline std::size_t FreeBits::nextFreeWord(std::size_t word) const {
     using namespace bitwords;
-    const std::size_t word = from / wordBits;
-    const Word clear = ~blockWords()[word] & bitsFrom(from);
-    if (clear != 0) return static_cast<Block>(word * wordBits + lowestSet(clear));
-    // The next hole is mostly near: in a word that full_[1]'s same word or the one after it
-    // shows, or found further up.
-    const std::size_t next = word + 1;
-    if (next >= blockWordCount_) return blocks_;
-    std::size_t above = next / wordBits;
-    Word notFull = ~fullWords()[above] & bitsFrom(next);
+    if (word >= blockWordCount_) return blockWordCount_;
+    std::size_t above = word / wordBits;
+    Word notFull = ~fullWords()[above] & bitsFrom(word);
     if (notFull == 0) {
         ++above;
-        if (above * wordBits >= blockWordCount_) return blocks_;
+        if (above * wordBits >= blockWordCount_) return blockWordCount_;
         notFull = ~fullWords()[above];
-        if (notFull == 0) return nextFreeAbove(2, above + 1);
+        if (notFull == 0) return nextFreeWordAbove(2, above + 1);
     }
-    const std::size_t found = above * wordBits + lowestSet(notFull);
-    return static_cast<Block>(found * wordBits + lowestSet(~blockWords()[found]));
+    return above * wordBits + lowestSet(notFull);
 }
 
-inline Block FreeBits::nextInUse(Block from, Block limit) const {
+// The hole's start and end are mostly found in one word, loaded once: the bits past the
+// storage's end are set, so that a free bit is a free block.
+inline Hole FreeBits::holeFrom(Block from, Block wanted) const {
     using namespace bitwords;
+    if (from >= blocks_) return {0, 0};
     const Word* words = blockWords();
     std::size_t word = from / wordBits;
-    Word inUse = words[word] & bitsFrom(from);
-    while (inUse == 0) {
-        ++word;
-        if (word * wordBits >= limit) return limit;
+    Word inUse = words[word];
+    Word clear = ~inUse & bitsFrom(from);
+    if (clear == 0) {
+        word = nextFreeWord(word + 1);
+        if (word == blockWordCount_) return {0, 0};
         inUse = words[word];
+        clear = ~inUse;
     }
-    const std::size_t found = word * wordBits + lowestSet(inUse);
-    return found < limit ? static_cast<Block>(found) : limit;
-}
-
-inline Hole FreeBits::holeFrom(Block from, Block wanted) const {
-    if (from >= blocks_ || wanted == 0) return {0, 0};
-    const Block start = nextFree(from);
-    if (start == blocks_) return {0, 0};
-    const std::uint64_t end = std::uint64_t{start} + wanted;
-    const Block limit = end < blocks_ ? static_cast<Block>(end) : blocks_;
-    return {start, nextInUse(start, limit) - start};
+    const std::size_t start = word * wordBits + lowestSet(clear);
+    const std::size_t limit = std::min<std::size_t>(start + wanted, blocks_);
+    Word after = inUse & bitsFrom(start);
+    while (after == 0) {
+        ++word;
+        if (word * wordBits >= limit)
+            return {static_cast<Block>(start), static_cast<Block>(limit - start)};
+        after = words[word];
+    }
+    const std::size_t end = std::min<std::size_t>(word * wordBits + lowestSet(after), limit);
+    return {static_cast<Block>(start), static_cast<Block>(end - start)};
 }
 
 inline void FreeBits::setFull(std::size_t level, std::size_t bit) {
