@@ -17,7 +17,7 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks) {
         if (bits % wordBits != 0) level.words[words - 1] = bitsFrom(bits);
         full_.push_back(std::move(level));
         bits = words;
-    } while (bits > 1);
+    } while (bits > 1 || full_.size() < 2);
     levels_ = full_.size();
     for (std::size_t level = 0; level < levels_; ++level)
         levelWords_.at(level) = full_[level].words.get();

@@ -65,8 +65,7 @@ private:
         bool whole = true;
     };
 
-    // full_[0]'s words, a bit a block, and full_[1]'s, a bit a word of those (none for a storage
-    // of one word).
+    // full_[0]'s words, a bit a block, and full_[1]'s, a bit a word of those.
     [[nodiscard]] Word* blockWords() const { return levelWords_[0]; }
     [[nodiscard]] Word* fullWords() const { return levelWords_[1]; }
     // The first of full_[0]'s words from `word` on that has a free block, or their count when
@@ -93,7 +92,8 @@ private:
     Block blocks_ = 0;
     // full_[0] has a bit a block, set when it is in use; each level above a bit for each word of
     // the one below, set when all that word's bits are; the bits past the end are set; the top
-    // level is one word.
+    // level is one word, and there are at least two levels (the second of one word for a storage
+    // of one word), so that a word's bit above is always there.
     std::vector<Bits> full_;
     // full_'s words by level, one load nearer: the block of every hole and run is looked up
     // there (2^32 blocks take five levels).
@@ -189,7 +189,7 @@ inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
     const bool wasFull = bits == allSet;
     bits = inUse ? bits | mask : bits & ~mask;
     const bool isFull = bits == allSet;
-    if (wasFull != isFull && fullWords() != nullptr) {
+    if (wasFull != isFull) {
         Word& above = fullWords()[word / wordBits];
         const bool aboveWasFull = above == allSet;
         above ^= bitOf(word);
