@@ -15,8 +15,22 @@ namespace blockmodel {
 using FileId = std::uint32_t;
 
 // The bytes of the name at the start of `text` (not empty): a whole UTF-8 sequence when one
-// starts there, otherwise the one byte.
-std::size_t nameLength(std::string_view text);
+// starts there, otherwise the one byte. Inline: every operation read asks it.
+inline std::size_t nameLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length > text.size()) return 1;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U) return 1;
+    return length;
+}
+
 
 // The name a map shows for a free block.
 inline constexpr std::string_view freeBlock = ".";
