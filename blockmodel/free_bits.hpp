@@ -185,20 +185,15 @@ inline void FreeBits::changed(std::size_t piece) {
 // turn, one time in 64.
 inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
     using namespace bitwords;
+    // The blocks taken were free, so that the word was not full before; those released were in
+    // use, so that it is not full after.
     Word& bits = blockWords()[word];
-    const bool wasFull = bits == allSet;
-    bits = inUse ? bits | mask : bits & ~mask;
-    const bool isFull = bits == allSet;
-    if (wasFull != isFull) {
-        Word& above = fullWords()[word / wordBits];
-        const bool aboveWasFull = above == allSet;
-        above ^= bitOf(word);
-        if (aboveWasFull != (above == allSet)) {
-            if (isFull)
-                setFull(2, word / wordBits);
-            else
-                clearFull(2, word / wordBits);
-        }
+    if (inUse) {
+        bits |= mask;
+        if (bits == allSet) setFull(1, word);
+    } else {
+        if (bits == allSet) clearFull(1, word);
+        bits &= ~mask;
     }
     changed(word / wordBits);
 }
