@@ -31,7 +31,6 @@ inline std::size_t nameLength(std::string_view text) {
     return length;
 }
 
-
 // The name a map shows for a free block.
 inline constexpr std::string_view freeBlock = ".";
 
