@@ -141,7 +141,8 @@ inline Hole FreeBits::holeFrom(Block from, Block wanted) const {
         clear = ~inUse;
     }
     const std::size_t start = word * wordBits + lowestSet(clear);
-    const std::size_t limit = std::min<std::size_t>(start + wanted, blocks_);
+    // In 64 bits: a start and a count of 32 bits each may pass a 32-bit machine's size_t.
+    const std::uint64_t limit = std::min<std::uint64_t>(std::uint64_t{start} + wanted, blocks_);
     Word after = inUse & bitsFrom(start);
     while (after == 0) {
         ++word;
@@ -149,7 +150,7 @@ inline Hole FreeBits::holeFrom(Block from, Block wanted) const {
             return {static_cast<Block>(start), static_cast<Block>(limit - start)};
         after = words[word];
     }
-    const std::size_t end = std::min<std::size_t>(word * wordBits + lowestSet(after), limit);
+    const std::uint64_t end = std::min<std::uint64_t>(word * wordBits + lowestSet(after), limit);
     return {static_cast<Block>(start), static_cast<Block>(end - start)};
 }
 
