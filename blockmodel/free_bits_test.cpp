@@ -93,6 +93,8 @@ TEST(FreeBits, TheLargestStorageTakesAndFreesAtItsEnds) {
     bits.take(mostBlocks - 3, 3);
     EXPECT_EQ(bits.largest(), mostBlocks - 3);
     EXPECT_EQ(bits.holeFrom(mostBlocks - 10, 100).size, 7U);
+    // A count that, added to the start, passes 2^32 (a 32-bit machine's size_t).
+    EXPECT_EQ(bits.holeFrom(mostBlocks - 10, UINT32_MAX).size, 7U);
     bits.take(0, 1);
     EXPECT_EQ(bits.holes(), 1U);
     EXPECT_EQ(bits.holeFrom(0, 5).start, 1U);
