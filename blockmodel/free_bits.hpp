@@ -29,21 +29,35 @@ public:
     // so that a large storage costs memory only where files have been.
     explicit FreeBits(Block blocks);
 
-    // The lowest hole that starts at or after `from`, looked at only as far as its first
-    // `wanted` blocks (its size is at most `wanted`); a hole of size 0 when there is none.
-    [[nodiscard]] Hole holeFrom(Block from, Block wanted) const;
+    using Word = bitwords::Word;
+
+    // The free blocks of one word of blocks: the lowest rule takes them a word at a time, each
+    // word's from the lowest, and only where it must splits them into runs.
+    struct FreeInWord {
+        std::size_t word = 0;
+        Word free = 0;         // a bit a block of the word, set when free
+        std::size_t size = 0;  // their count
+    };
+    // The free blocks of the first word from `word` on that has any; none (size 0) when no
+    // word has.
+    [[nodiscard]] FreeInWord freeInWordFrom(std::size_t word) const;
+    // The blocks of `taken`, free blocks of word `word`, are in use.
+    void takeInWord(std::size_t word, Word taken) { markWord(word, taken, true); }
     // Blocks first to first + count - 1, all free, are in use.
     void take(Block first, Block count);
     // Blocks first to first + count - 1, all in use, are free.
     void release(Block first, Block count);
+    // The blocks of each run (with its first and count), all in use, are free; gives their count.
+    // The runs come in increasing order, apart, and mostly several to a word: each word is written
+    // once.
+    template <typename Runs>
+    Block releaseRuns(const Runs& runs);
 
     // The holes and the largest hole: made anew from the 4,096-block pieces whose blocks changed
     // since they were last asked for, and up from them. A take or a release then need not look at
     // the blocks around its run.
     [[nodiscard]] std::size_t holes() const { return whole().holes; }
     [[nodiscard]] Block largest() const { return whole().longest; }
-
-    using Word = bitwords::Word;
 
 private:
     struct FreeWords {
@@ -125,33 +139,12 @@ inline std::size_t FreeBits::nextFreeWord(std::size_t word) const {
     return above * wordBits + lowestSet(notFull);
 }
 
-// The hole's start and end are mostly found in one word, loaded once: the bits past the
-// storage's end are set, so that a free bit is a free block.
-inline Hole FreeBits::holeFrom(Block from, Block wanted) const {
-    using namespace bitwords;
-    if (from >= blocks_) return {0, 0};
-    const Word* words = blockWords();
-    std::size_t word = from / wordBits;
-    Word inUse = words[word];
-    Word clear = ~inUse & bitsFrom(from);
-    if (clear == 0) {
-        word = nextFreeWord(word + 1);
-        if (word == blockWordCount_) return {0, 0};
-        inUse = words[word];
-        clear = ~inUse;
-    }
-    const std::size_t start = word * wordBits + lowestSet(clear);
-    // In 64 bits: a start and a count of 32 bits each may pass a 32-bit machine's size_t.
-    const std::uint64_t limit = std::min<std::uint64_t>(std::uint64_t{start} + wanted, blocks_);
-    Word after = inUse & bitsFrom(start);
-    while (after == 0) {
-        ++word;
-        if (word * wordBits >= limit)
-            return {static_cast<Block>(start), static_cast<Block>(limit - start)};
-        after = words[word];
-    }
-    const std::uint64_t end = std::min<std::uint64_t>(word * wordBits + lowestSet(after), limit);
-    return {static_cast<Block>(start), static_cast<Block>(end - start)};
+inline FreeBits::FreeInWord FreeBits::freeInWordFrom(std::size_t word) const {
+    word = nextFreeWord(word);
+    if (word == blockWordCount_) return {};
+    // The bits past the storage's end are set: a clear bit is a free block.
+    const Word free = ~blockWords()[word];
+    return {word, free, bitwords::setCount(free)};
 }
 
 inline void FreeBits::setFull(std::size_t level, std::size_t bit) {
@@ -208,6 +201,32 @@ inline void FreeBits::mark(Block first, Block end, bool inUse) {
     for (std::size_t word = first / wordBits; word < lastWord; ++word, mask = allSet)
         markWord(word, mask, inUse);
     markWord(lastWord, mask & lastMask, inUse);
+}
+
+template <typename Runs>
+Block FreeBits::releaseRuns(const Runs& runs) {
+    using namespace bitwords;
+    Block released = 0;
+    // The word the last runs ended in, and their blocks in it, written when a run leaves it.
+    std::size_t word = 0;
+    Word mask = 0;
+    for (const auto& run : runs) {
+        released += run.count;
+        const std::size_t end = std::size_t{run.first} + run.count;
+        const std::size_t firstWord = run.first / wordBits;
+        if (firstWord != word && mask != 0) {
+            markWord(word, mask, false);
+            mask = 0;
+        }
+        word = firstWord;
+        mask |= bitsFrom(run.first);
+        const std::size_t lastWord = (end - 1) / wordBits;
+        for (; word < lastWord; ++word, mask = allSet) markWord(word, mask, false);
+        // The bits below `end` in its word: all of them when it ends the word.
+        mask &= allSet >> ((wordBits - end % wordBits) % wordBits);
+    }
+    if (mask != 0) markWord(word, mask, false);
+    return released;
 }
 
 inline void FreeBits::take(Block first, Block count) { mark(first, first + count, true); }

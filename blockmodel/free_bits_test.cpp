@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "random.hpp"
@@ -31,19 +32,32 @@ struct PlainBlocks {
         }
         return best;
     }
-    [[nodiscard]] Hole holeFrom(Block from, Block wanted) const {
+    [[nodiscard]] Hole holeFrom(Block from) const {
         Block start = from;
         while (start < free.size() && !free[start]) ++start;
-        if (start >= free.size()) return {0, 0};
         Block end = start;
-        while (end < free.size() && free[end] && end - start < wanted) ++end;
+        while (end < free.size() && free[end]) ++end;
         return {start, end - start};
+    }
+    // The free blocks of the first word from `word` on that has any, as the bits would give them.
+    [[nodiscard]] FreeBits::FreeInWord freeInWordFrom(std::size_t word) const {
+        for (; word * 64 < free.size(); ++word) {
+            FreeBits::FreeInWord found{word, 0, 0};
+            for (std::size_t bit = 0; bit < 64 && word * 64 + bit < free.size(); ++bit) {
+                if (!free[word * 64 + bit]) continue;
+                found.free |= FreeBits::Word{1} << bit;
+                ++found.size;
+            }
+            if (found.size > 0) return found;
+        }
+        return {};
     }
 };
 
 // Storages around the sizes where a word, a piece of 4,096 blocks and a piece of 64 pieces end,
-// with runs taken from anywhere in holes (splitting them) and freed again, some short and some
-// across many words: the holes, the largest and the holes found agree with the plain count.
+// with runs taken from anywhere in holes (splitting them) and freed again, one or several at once,
+// some short and some across many words: the holes, the largest and the free words found agree
+// with the plain count.
 TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
     for (const Block blocks : {1U, 63U, 64U, 65U, 4095U, 4096U, 4097U, 262145U}) {
         cli::Generator draw(blocks);
@@ -56,14 +70,23 @@ TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
             const std::string where =
                 std::to_string(blocks) + " blocks, step " + std::to_string(step);
             if (!taken.empty() && draw.below(3) == 0) {
-                const auto at = static_cast<std::size_t>(draw.below(taken.size()));
-                const Hole run = taken[at];
-                taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(at));
-                bits.release(run.start, run.size);
-                for (Block b = run.start; b < run.end(); ++b) plain.free[b] = true;
+                // Up to four runs, in increasing order, some of them mostly in one word.
+                std::vector<Range> runs;
+                for (std::size_t n = 1 + draw.below(4); n > 0 && !taken.empty(); --n) {
+                    const auto at = static_cast<std::size_t>(draw.below(taken.size()));
+                    runs.push_back({taken[at].start, taken[at].size});
+                    taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                std::sort(runs.begin(), runs.end(),
+                          [](const Range& a, const Range& b) { return a.first < b.first; });
+                Block count = 0;
+                for (const Range& run : runs) {
+                    count += run.count;
+                    for (Block b = run.first; b < run.first + run.count; ++b) plain.free[b] = true;
+                }
+                ASSERT_EQ(bits.releaseRuns(runs), count) << where;
             } else {
-                const auto from = static_cast<Block>(draw.below(blocks));
-                const Hole hole = plain.holeFrom(from, blocks);
+                const Hole hole = plain.holeFrom(static_cast<Block>(draw.below(blocks)));
                 if (hole.size == 0) continue;
                 const auto start = static_cast<Block>(hole.start + draw.below(hole.size));
                 const auto size = static_cast<Block>(
@@ -75,13 +98,12 @@ TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
             ASSERT_EQ(bits.holes(), plain.holes()) << where;
             ASSERT_EQ(bits.largest(), plain.largest()) << where;
             for (int probe = 0; probe < 4; ++probe) {
-                const auto from = static_cast<Block>(draw.below(blocks));
-                const auto wanted = static_cast<Block>(1 + draw.below(longest));
-                const Hole found = bits.holeFrom(from, wanted);
-                const Hole expected = plain.holeFrom(from, wanted);
-                ASSERT_EQ(std::make_pair(found.start, found.size),
-                          std::make_pair(expected.start, expected.size))
-                    << where << ", from " << from << " wanting " << wanted;
+                const auto word = static_cast<std::size_t>(draw.below(blocks / 64 + 1));
+                const FreeBits::FreeInWord found = bits.freeInWordFrom(word);
+                const FreeBits::FreeInWord expected = plain.freeInWordFrom(word);
+                ASSERT_EQ(std::make_tuple(found.word, found.free, found.size),
+                          std::make_tuple(expected.word, expected.free, expected.size))
+                    << where << ", from word " << word;
             }
         }
     }
@@ -90,17 +112,21 @@ TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
 // A storage of the largest size costs memory only for the words its files touch.
 TEST(FreeBits, TheLargestStorageTakesAndFreesAtItsEnds) {
     FreeBits bits(mostBlocks);
+    const std::size_t lastWord = (mostBlocks - 1) / 64;
     bits.take(mostBlocks - 3, 3);
     EXPECT_EQ(bits.largest(), mostBlocks - 3);
-    EXPECT_EQ(bits.holeFrom(mostBlocks - 10, 100).size, 7U);
-    // A count that, added to the start, passes 2^32 (a 32-bit machine's size_t).
-    EXPECT_EQ(bits.holeFrom(mostBlocks - 10, UINT32_MAX).size, 7U);
+    // The last word's free blocks, and none of those past the end.
+    EXPECT_EQ(bits.freeInWordFrom(lastWord).size, mostBlocks % 64 - 3);
     bits.take(0, 1);
     EXPECT_EQ(bits.holes(), 1U);
-    EXPECT_EQ(bits.holeFrom(0, 5).start, 1U);
+    EXPECT_EQ(bits.freeInWordFrom(0).free, ~FreeBits::Word{1});
     bits.release(mostBlocks - 3, 3);
     EXPECT_EQ(bits.largest(), mostBlocks - 1);
-    EXPECT_EQ(bits.holeFrom(mostBlocks - 1, 5).size, 1U);
+    EXPECT_EQ(bits.freeInWordFrom(lastWord).size, mostBlocks % 64);
+    // Past full words, and a full piece of 4,096 blocks, to the next free word.
+    bits.take(64, 64 * 100);
+    EXPECT_EQ(bits.freeInWordFrom(1).word, 101U);
+    EXPECT_EQ(bits.holes(), 2U);
 }
 
 }  // namespace

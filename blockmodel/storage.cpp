@@ -19,6 +19,24 @@ void appendRange(std::vector<Range>& ranges, Block first, Block count) {
     range.count = count;
 }
 
+// The runs of `taken`, blocks of word `word`, go after `runs`, the first one joining the last of
+// them where it goes on from it (a hole across the words' border).
+void appendRuns(std::vector<Range>& runs, std::size_t word, FreeBits::Word taken) {
+    using namespace bitwords;
+    const auto base = static_cast<Block>(word * wordBits);
+    while (taken != 0) {
+        const std::uint32_t start = lowestSet(taken);
+        // Adding the run's lowest bit clears the run and sets the bit above it.
+        const Word rest = taken + (Word{1} << start);
+        const Block count = (rest == 0 ? Block{wordBits} : lowestSet(rest)) - start;
+        taken &= rest;
+        if (start == 0 && !runs.empty() && runs.back().first + runs.back().count == base)
+            runs.back().count += count;
+        else
+            appendRange(runs, base + start, count);
+    }
+}
+
 }  // namespace
 
 std::string_view wordOf(Result result) {
@@ -131,28 +149,28 @@ void Storage::place(FileId file, Hole hole, Block first, Block count) {
     appendRange(step_.blocks, first, count);
 }
 
-// The holes as the lowest rule takes them, lowest first, each looked at only as far as the blocks
-// still wanted: the last hole may be the rest of the storage. The runs taken go to the step, and
+// The free blocks as the lowest rule takes them, lowest first: a word's at a time, each word
+// written once, and its runs found from the blocks it gives. The runs taken go to the step, and
 // from there to the file all at once.
 class Storage::LowestHoles {
 public:
-    LowestHoles(FreeBits& bits, std::vector<Range>& runs, Block wanted)
-        : bits_(bits), runs_(runs), wanted_(wanted) {}
-    [[nodiscard]] Hole firstHole() const { return holeFrom(0); }
-    [[nodiscard]] Hole holeAfter(Hole hole) const { return holeFrom(hole.end()); }
-    void take(Hole hole, std::size_t count) {
-        const auto blocks = static_cast<Block>(count);
-        bits_.take(hole.start, blocks);
-        appendRange(runs_, hole.start, blocks);
-        wanted_ -= blocks;
+    using FreeInWord = FreeBits::FreeInWord;
+
+    LowestHoles(FreeBits& bits, std::vector<Range>& runs) : bits_(bits), runs_(runs) {}
+    [[nodiscard]] FreeInWord firstHole() const { return bits_.freeInWordFrom(0); }
+    [[nodiscard]] FreeInWord holeAfter(const FreeInWord& hole) const {
+        return bits_.freeInWordFrom(hole.word + 1);
+    }
+    void take(const FreeInWord& hole, std::size_t count) {
+        const FreeBits::Word taken =
+            count == hole.size ? hole.free : bitwords::lowestSetBits(hole.free, count);
+        bits_.takeInWord(hole.word, taken);
+        appendRuns(runs_, hole.word, taken);
     }
 
 private:
-    [[nodiscard]] Hole holeFrom(Block from) const { return bits_.holeFrom(from, wanted_); }
-
     FreeBits& bits_;
     std::vector<Range>& runs_;
-    Block wanted_;
 };
 
 // The runs of one add are apart (blocks in use lie between them) and in increasing order,
@@ -181,7 +199,7 @@ Result Storage::placeOrRefuse(FileId file, Block size) {
     if (size == 0) return Result::refused;
     if (policy == Policy::lowest) {
         if (size > free_) return Result::refused;
-        LowestHoles holes(bits_, step_.blocks, size);
+        LowestHoles holes(bits_, step_.blocks);
         placeInLowestHoles(holes, size);
         free_ -= size;
         addRuns(file, step_.blocks);
@@ -247,10 +265,7 @@ const Step& Storage::free(FileId file) {
     // The file's runs become the step's, and the file keeps the room the last step had.
     step_.blocks.swap(runsOf_[file]);
     if (policy_ == Policy::lowest) {
-        for (const Range& run : step_.blocks) {
-            bits_.release(run.first, run.count);
-            free_ += run.count;
-        }
+        free_ += bits_.releaseRuns(step_.blocks);
     } else {
         for (const Range& run : step_.blocks) freeRun(run.first, run.count);
     }

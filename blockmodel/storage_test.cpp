@@ -267,12 +267,14 @@ private:
 
 // Random workloads on every policy: the model and the plain rules give the same blocks, maps and
 // figures at every step; a contiguous policy places an add in one run; lowest refuses only when
-// too few blocks are free.
+// too few blocks are free. Small storages, and from seed 150 on some of a few words, whose holes
+// go on across the words' borders.
 TEST(Storage, AgreesWithThePlainRulesOnRandomWorkloads) {
-    for (std::uint64_t seed = 0; seed < 150; ++seed) {
+    for (std::uint64_t seed = 0; seed < 200; ++seed) {
         cli::Generator draw(seed);
-        const auto blocks = static_cast<Block>(1 + draw.below(40));
-        const auto count = static_cast<std::size_t>(draw.below(60));
+        const bool small = seed < 150;
+        const auto blocks = static_cast<Block>(1 + draw.below(small ? 40 : 400));
+        const auto count = static_cast<std::size_t>(draw.below(small ? 60 : 300));
         const auto maxSize = static_cast<Block>(1 + draw.below(blocks));
         for (const PolicyNames& known : policies) {
             Storage storage(blocks, known.policy);
