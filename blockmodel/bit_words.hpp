@@ -38,33 +38,4 @@ inline std::uint32_t leadingClear(Word word) {
     }
 }
 
-// The count of set bits. Without the processor's own instruction (not in the baseline x86-64 nor
-// on a 32-bit machine) the builtin would call the compiler's runtime too, so it is added up here in
-// the word: pairs, nibbles, then bytes.
-inline std::uint32_t setCount(Word word) {
-#if defined(__POPCNT__)
-    return static_cast<std::uint32_t>(__builtin_popcountll(word));
-#else
-    word -= (word >> 1U) & 0x5555555555555555U;
-    word = (word & 0x3333333333333333U) + ((word >> 2U) & 0x3333333333333333U);
-    word = (word + (word >> 4U)) & 0x0f0f0f0f0f0f0f0fU;
-    return static_cast<std::uint32_t>((word * 0x0101010101010101U) >> 56U);
-#endif
-}
-// The lowest `count` set bits of `word`, which has more than `count`: taken a run of set bits at a
-// time, the last one only as far as needed.
-inline Word lowestSetBits(Word word, std::size_t count) {
-    Word taken = 0;
-    for (;;) {
-        const std::uint32_t start = lowestSet(word);
-        // Adding the run's lowest bit clears the run and sets the bit above it.
-        const Word rest = word + (Word{1} << start);
-        const std::size_t length = (rest == 0 ? wordBits : lowestSet(rest)) - start;
-        if (length >= count) return taken | ((Word{1} << count) - 1) << start;
-        taken |= word & ~rest;
-        word &= rest;
-        count -= length;
-    }
-}
-
 }  // namespace blockmodel::bitwords

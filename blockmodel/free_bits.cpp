@@ -26,14 +26,13 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks) {
     std::size_t pieces = wordsFor(wordsFor(blocks));
     const Block pieceBlocks = wordBits * wordBits;
     spans_.emplace_back(pieces, Span{pieceBlocks, pieceBlocks, pieceBlocks, 1, true});
-    stale_.emplace_back(wordsFor(pieces));
-    staleWords_ = stale_[0].data();
+    stalePieces_.assign(pieces, 0);
     spans_[0].back() = spanOfWords(pieces - 1);
-    while (pieces > 1) {
+    do {
         pieces = wordsFor(pieces);
         spans_.emplace_back(pieces);
-        stale_.emplace_back(wordsFor(pieces), allSet);
-    }
+        staleAbove_.emplace_back(wordsFor(pieces), allSet);
+    } while (pieces > 1);
     refresh(spans_.size() - 1, 0);
 }
 
@@ -57,10 +56,11 @@ std::size_t FreeBits::nextFreeWordAbove(std::size_t level, std::size_t bit) cons
 
 // A stale piece's pieces above are stale already.
 void FreeBits::changedAbove(std::size_t piece) {
-    for (std::size_t level = 1; level < stale_.size(); ++level, piece /= wordBits) {
-        Word& word = stale_[level][piece / wordBits];
+    for (std::vector<Word>& stale : staleAbove_) {
+        Word& word = stale[piece / wordBits];
         if ((word & bitOf(piece)) != 0) return;
         word |= bitOf(piece);
+        piece /= wordBits;
     }
 }
 
@@ -99,20 +99,26 @@ FreeBits::Span FreeBits::spanOfWords(std::size_t piece) const {
     return span;
 }
 
+// `level` is 1 or above: the spans of spans_[0] are made from the words, each when its byte says.
 void FreeBits::refresh(std::size_t level, std::size_t piece) const {  // NOLINT(misc-no-recursion)
-    Word& stale = stale_[level][piece / wordBits];
+    Word& stale = staleAbove_[level - 1][piece / wordBits];
     if ((stale & bitOf(piece)) == 0) return;
     stale &= ~bitOf(piece);
     if (piece >= spans_[level].size()) return;  // a bit past the last piece
-    if (level == 0) {
-        spans_[0][piece] = spanOfWords(piece);
-        return;
-    }
     const std::vector<Span>& below = spans_[level - 1];
-    for (Word staleBelow = stale_[level - 1][piece]; staleBelow != 0; staleBelow &= staleBelow - 1)
-        refresh(level - 1, piece * wordBits + lowestSet(staleBelow));
-    Span span;
     const std::size_t end = std::min(below.size(), (piece + 1) * wordBits);
+    if (level == 1) {
+        for (std::size_t at = piece * wordBits; at < end; ++at) {
+            if (stalePieces_[at] == 0) continue;
+            stalePieces_[at] = 0;
+            spans_[0][at] = spanOfWords(at);
+        }
+    } else {
+        for (Word staleBelow = staleAbove_[level - 2][piece]; staleBelow != 0;
+             staleBelow &= staleBelow - 1)
+            refresh(level - 1, piece * wordBits + lowestSet(staleBelow));
+    }
+    Span span;
     for (std::size_t at = piece * wordBits; at < end; ++at) span = join(span, below[at]);
     spans_[level][piece] = span;
 }

@@ -31,16 +31,20 @@ public:
 
     using Word = bitwords::Word;
 
-    // The free blocks of one word of blocks: the lowest rule takes them a word at a time, each
-    // word's from the lowest, and only where it must splits them into runs.
-    struct FreeInWord {
+    // A run of free blocks cut at its word's borders: the lowest rule takes them one by one,
+    // lowest first. The word's free blocks above it come with it, so that the next run in the
+    // word is found without loading the word again.
+    struct RunInWord {
         std::size_t word = 0;
-        Word free = 0;         // a bit a block of the word, set when free
-        std::size_t size = 0;  // their count
+        Word blocks = 0;          // a bit a block of the word
+        Word above = 0;           // the word's free blocks above the run
+        std::uint32_t start = 0;  // its first block's bit
+        std::size_t size = 0;     // its count of blocks
     };
-    // The free blocks of the first word from `word` on that has any; none (size 0) when no
-    // word has.
-    [[nodiscard]] FreeInWord freeInWordFrom(std::size_t word) const;
+    // The lowest run from word `word` on; none (size 0) when there is none.
+    [[nodiscard]] RunInWord runFrom(std::size_t word) const;
+    // The lowest run above `run`: the next in its word, or the lowest from the next word on.
+    [[nodiscard]] RunInWord runAfter(const RunInWord& run) const;
     // The blocks of `taken`, free blocks of word `word`, are in use.
     void takeInWord(std::size_t word, Word taken) { markWord(word, taken, true); }
     // Blocks first to first + count - 1, all free, are in use.
@@ -91,7 +95,8 @@ private:
     void mark(Block first, Block end, bool inUse);
     // The bits of `mask` in full_[0]'s word `word` are set in use or free.
     void markWord(std::size_t word, Word mask, bool inUse);
-    // Bit `bit` of full_[level] is set or cleared, and the levels above follow.
+    // Bit `bit` of full_[level] is set or cleared, and the levels above follow; `level` is one
+    // that there is.
     void setFull(std::size_t level, std::size_t bit);
     void clearFull(std::size_t level, std::size_t bit);
     // The span of piece `piece` of spans_[level] must be made anew, and those above it.
@@ -118,9 +123,11 @@ private:
     // spans_[0] has a span for each 64 words of full_[0], each level above one for each 64 of
     // the one below; the top level has one, the whole storage's.
     mutable std::vector<std::vector<Span>> spans_;
-    // A bit for each span, set when it must be made anew; stale_[0]'s words one load nearer.
-    mutable std::vector<std::vector<Word>> stale_;
-    Word* staleWords_ = nullptr;
+    // Set for each span of spans_[0] that must be made anew: a byte, tested in one instruction,
+    // for nearly every run taken or freed changes a piece. There are always spans above it.
+    mutable std::vector<std::uint8_t> stalePieces_;
+    // staleAbove_[level - 1] has a bit for each span of spans_[level], set the same way.
+    mutable std::vector<std::vector<Word>> staleAbove_;
 };
 
 // The next hole is mostly near: in a word that full_[1]'s same word or the one after it shows,
@@ -139,39 +146,59 @@ inline std::size_t FreeBits::nextFreeWord(std::size_t word) const {
     return above * wordBits + lowestSet(notFull);
 }
 
-inline FreeBits::FreeInWord FreeBits::freeInWordFrom(std::size_t word) const {
+namespace freebits {
+
+// The lowest run of `free`, a word's free blocks, which has one.
+inline FreeBits::RunInWord lowestRun(std::size_t word, FreeBits::Word free) {
+    using namespace bitwords;
+    const std::uint32_t start = lowestSet(free);
+    // Adding the run's lowest bit clears the run and sets the bit above it.
+    const Word rest = free + (Word{1} << start);
+    const std::uint32_t end = rest == 0 ? std::uint32_t{wordBits} : lowestSet(rest);
+    return {word, free & ~rest, free & rest, start, end - start};
+}
+
+}  // namespace freebits
+
+inline FreeBits::RunInWord FreeBits::runFrom(std::size_t word) const {
     word = nextFreeWord(word);
     if (word == blockWordCount_) return {};
     // The bits past the storage's end are set: a clear bit is a free block.
-    const Word free = ~blockWords()[word];
-    return {word, free, bitwords::setCount(free)};
+    return freebits::lowestRun(word, ~blockWords()[word]);
 }
 
+inline FreeBits::RunInWord FreeBits::runAfter(const RunInWord& run) const {
+    if (run.above != 0) return freebits::lowestRun(run.word, run.above);
+    return runFrom(run.word + 1);
+}
+
+// `level` is below levels_ (full_[1] is always there); each level above is looked at only when the
+// word below fills up or stops being full.
 inline void FreeBits::setFull(std::size_t level, std::size_t bit) {
     using namespace bitwords;
-    for (; level < levels_; ++level, bit /= wordBits) {
+    for (;;) {
         Word& word = levelWords_[level][bit / wordBits];
         word |= bitOf(bit);
-        if (word != allSet) return;
+        if (word != allSet || ++level == levels_) return;
+        bit /= wordBits;
     }
 }
 
 inline void FreeBits::clearFull(std::size_t level, std::size_t bit) {
     using namespace bitwords;
-    for (; level < levels_; ++level, bit /= wordBits) {
+    for (;;) {
         Word& word = levelWords_[level][bit / wordBits];
         const bool wasFull = word == allSet;
         word &= ~bitOf(bit);
-        if (!wasFull) return;
+        if (!wasFull || ++level == levels_) return;
+        bit /= wordBits;
     }
 }
 
 inline void FreeBits::changed(std::size_t piece) {
-    using namespace bitwords;
-    Word& word = staleWords_[piece / wordBits];
-    if ((word & bitOf(piece)) != 0) return;
-    word |= bitOf(piece);
-    changedAbove(piece / wordBits);
+    if (stalePieces_[piece] != 0) return;
+    stalePieces_[piece] = 1;
+    changedAbove(piece / bitwords::wordBits);
 }
 
 // Word by word; most runs lie in one. A word that fills up or stops being full tells the level

@@ -39,16 +39,20 @@ struct PlainBlocks {
         while (end < free.size() && free[end]) ++end;
         return {start, end - start};
     }
-    // The free blocks of the first word from `word` on that has any, as the bits would give them.
-    [[nodiscard]] FreeBits::FreeInWord freeInWordFrom(std::size_t word) const {
-        for (; word * 64 < free.size(); ++word) {
-            FreeBits::FreeInWord found{word, 0, 0};
-            for (std::size_t bit = 0; bit < 64 && word * 64 + bit < free.size(); ++bit) {
-                if (!free[word * 64 + bit]) continue;
-                found.free |= FreeBits::Word{1} << bit;
-                ++found.size;
+    // The lowest run of free blocks from block `from` on, cut at its word's end, as the bits give
+    // it: with the word's free blocks above it.
+    [[nodiscard]] FreeBits::RunInWord runFrom(std::size_t from) const {
+        for (std::size_t block = from; block < free.size(); ++block) {
+            if (!free[block]) continue;
+            FreeBits::RunInWord run{block / 64, 0, 0, static_cast<std::uint32_t>(block % 64), 0};
+            for (std::size_t bit = run.start; bit < 64 && run.word * 64 + bit < free.size();
+                 ++bit) {
+                if (!free[run.word * 64 + bit]) continue;
+                const bool inRun = bit == run.start + run.size;
+                (inRun && run.above == 0 ? run.blocks : run.above) |= FreeBits::Word{1} << bit;
+                if (inRun && run.above == 0) ++run.size;
             }
-            if (found.size > 0) return found;
+            return run;
         }
         return {};
     }
@@ -99,11 +103,16 @@ TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
             ASSERT_EQ(bits.largest(), plain.largest()) << where;
             for (int probe = 0; probe < 4; ++probe) {
                 const auto word = static_cast<std::size_t>(draw.below(blocks / 64 + 1));
-                const FreeBits::FreeInWord found = bits.freeInWordFrom(word);
-                const FreeBits::FreeInWord expected = plain.freeInWordFrom(word);
-                ASSERT_EQ(std::make_tuple(found.word, found.free, found.size),
-                          std::make_tuple(expected.word, expected.free, expected.size))
-                    << where << ", from word " << word;
+                const FreeBits::RunInWord found = bits.runFrom(word);
+                const FreeBits::RunInWord expected = plain.runFrom(word * 64);
+                const auto fields = [](const FreeBits::RunInWord& run) {
+                    return std::make_tuple(run.word, run.blocks, run.above, run.start, run.size);
+                };
+                ASSERT_EQ(fields(found), fields(expected)) << where << ", from word " << word;
+                if (found.size == 0) continue;
+                const std::size_t end = found.word * 64 + found.start + found.size;
+                ASSERT_EQ(fields(bits.runAfter(found)), fields(plain.runFrom(end)))
+                    << where << ", after block " << end;
             }
         }
     }
@@ -116,16 +125,16 @@ TEST(FreeBits, TheLargestStorageTakesAndFreesAtItsEnds) {
     bits.take(mostBlocks - 3, 3);
     EXPECT_EQ(bits.largest(), mostBlocks - 3);
     // The last word's free blocks, and none of those past the end.
-    EXPECT_EQ(bits.freeInWordFrom(lastWord).size, mostBlocks % 64 - 3);
+    EXPECT_EQ(bits.runFrom(lastWord).size, mostBlocks % 64 - 3);
     bits.take(0, 1);
     EXPECT_EQ(bits.holes(), 1U);
-    EXPECT_EQ(bits.freeInWordFrom(0).free, ~FreeBits::Word{1});
+    EXPECT_EQ(bits.runFrom(0).blocks, ~FreeBits::Word{1});
     bits.release(mostBlocks - 3, 3);
     EXPECT_EQ(bits.largest(), mostBlocks - 1);
-    EXPECT_EQ(bits.freeInWordFrom(lastWord).size, mostBlocks % 64);
+    EXPECT_EQ(bits.runFrom(lastWord).size, mostBlocks % 64);
     // Past full words, and a full piece of 4,096 blocks, to the next free word.
     bits.take(64, 64 * 100);
-    EXPECT_EQ(bits.freeInWordFrom(1).word, 101U);
+    EXPECT_EQ(bits.runFrom(1).word, 101U);
     EXPECT_EQ(bits.holes(), 2U);
 }
 

@@ -19,22 +19,13 @@ void appendRange(std::vector<Range>& ranges, Block first, Block count) {
     range.count = count;
 }
 
-// The runs of `taken`, blocks of word `word`, go after `runs`, the first one joining the last of
-// them where it goes on from it (a hole across the words' border).
-void appendRuns(std::vector<Range>& runs, std::size_t word, FreeBits::Word taken) {
-    using namespace bitwords;
-    const auto base = static_cast<Block>(word * wordBits);
-    while (taken != 0) {
-        const std::uint32_t start = lowestSet(taken);
-        // Adding the run's lowest bit clears the run and sets the bit above it.
-        const Word rest = taken + (Word{1} << start);
-        const Block count = (rest == 0 ? Block{wordBits} : lowestSet(rest)) - start;
-        taken &= rest;
-        if (start == 0 && !runs.empty() && runs.back().first + runs.back().count == base)
-            runs.back().count += count;
-        else
-            appendRange(runs, base + start, count);
-    }
+// A run goes after `runs`, or joins the last of them where it goes on from it (a hole across
+// two words' border).
+void appendJoined(std::vector<Range>& runs, Block first, Block count) {
+    if (!runs.empty() && runs.back().first + runs.back().count == first)
+        runs.back().count += count;
+    else
+        appendRange(runs, first, count);
 }
 
 }  // namespace
@@ -149,23 +140,27 @@ void Storage::place(FileId file, Hole hole, Block first, Block count) {
     appendRange(step_.blocks, first, count);
 }
 
-// The free blocks as the lowest rule takes them, lowest first: a word's at a time, each word
-// written once, and its runs found from the blocks it gives. The runs taken go to the step, and
-// from there to the file all at once.
+// The holes as the lowest rule takes them, lowest first, cut at the borders of the map's words:
+// each run's blocks are set in its word at once. The runs taken go to the step, and from there to
+// the file all at once.
 class Storage::LowestHoles {
 public:
-    using FreeInWord = FreeBits::FreeInWord;
+    using RunInWord = FreeBits::RunInWord;
 
     LowestHoles(FreeBits& bits, std::vector<Range>& runs) : bits_(bits), runs_(runs) {}
-    [[nodiscard]] FreeInWord firstHole() const { return bits_.freeInWordFrom(0); }
-    [[nodiscard]] FreeInWord holeAfter(const FreeInWord& hole) const {
-        return bits_.freeInWordFrom(hole.word + 1);
-    }
-    void take(const FreeInWord& hole, std::size_t count) {
-        const FreeBits::Word taken =
-            count == hole.size ? hole.free : bitwords::lowestSetBits(hole.free, count);
-        bits_.takeInWord(hole.word, taken);
-        appendRuns(runs_, hole.word, taken);
+    [[nodiscard]] RunInWord firstHole() const { return bits_.runFrom(0); }
+    [[nodiscard]] RunInWord holeAfter(const RunInWord& run) const { return bits_.runAfter(run); }
+    void take(const RunInWord& run, std::size_t count) {
+        using namespace bitwords;
+        // A part of the run stops below its end, which is in the word.
+        const Word taken =
+            count == run.size ? run.blocks : run.blocks & ~bitsFrom(run.start + count);
+        bits_.takeInWord(run.word, taken);
+        const auto first = static_cast<Block>(run.word * wordBits + run.start);
+        if (run.start == 0)
+            appendJoined(runs_, first, static_cast<Block>(count));
+        else
+            appendRange(runs_, first, static_cast<Block>(count));
     }
 
 private:
