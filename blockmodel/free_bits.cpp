@@ -11,13 +11,14 @@ FreeBits::FreeBits(Block blocks) : blocks_(blocks) {
     do {
         const std::size_t words = wordsFor(bits);
         Bits level{std::unique_ptr<Word[], FreeWords>(
-                       static_cast<Word*>(std::calloc(words > 0 ? words : 1, sizeof(Word)))),
+                       static_cast<Word*>(std::calloc(words + 1, sizeof(Word)))),
                    bits};
         if (!level.words) throw std::bad_alloc();
         if (bits % wordBits != 0) level.words[words - 1] = bitsFrom(bits);
+        level.words[words] = allSet;
         full_.push_back(std::move(level));
         bits = words;
-    } while (bits > 1 || full_.size() < 2);
+    } while (bits > 1 || full_.size() < 3);
     levels_ = full_.size();
     for (std::size_t level = 0; level < levels_; ++level)
         levelWords_.at(level) = full_[level].words.get();

@@ -51,11 +51,6 @@ public:
     void take(Block first, Block count);
     // Blocks first to first + count - 1, all in use, are free.
     void release(Block first, Block count);
-    // The blocks of each run (with its first and count), all in use, are free; gives their count.
-    // The runs come in increasing order, apart, and mostly several to a word: each word is written
-    // once.
-    template <typename Runs>
-    Block releaseRuns(const Runs& runs);
 
     // The holes and the largest hole: made anew from the 4,096-block pieces whose blocks changed
     // since they were last asked for, and up from them. A take or a release then need not look at
@@ -110,12 +105,13 @@ private:
 
     Block blocks_ = 0;
     // full_[0] has a bit a block, set when it is in use; each level above a bit for each word of
-    // the one below, set when all that word's bits are; the bits past the end are set; the top
-    // level is one word, and there are at least two levels (the second of one word for a storage
-    // of one word), so that a word's bit above is always there.
+    // the one below, set when all that word's bits are; the bits past the end are set, and each
+    // level has one more word, full; the top level is one word, and there are at least three
+    // levels (the second and third of one word for a storage of one word), so that a word's bits
+    // in the two levels above are always there.
     std::vector<Bits> full_;
     // full_'s words by level, one load nearer: the block of every hole and run is looked up
-    // there (2^32 blocks take five levels).
+    // there (2^31 blocks take six levels).
     static constexpr std::size_t mostLevels = 6;
     std::array<Word*, mostLevels> levelWords_{};
     std::size_t levels_ = 0;
@@ -130,20 +126,21 @@ private:
     mutable std::vector<std::vector<Word>> staleAbove_;
 };
 
-// The next hole is mostly near: in a word that full_[1]'s same word or the one after it shows,
-// or found further up.
+// The next free word is mostly near: in a word that full_[1]'s same word or the one after it
+// shows (which of the two is chosen without a branch: it is as good as random), or found further
+// up.
 inline std::size_t FreeBits::nextFreeWord(std::size_t word) const {
     using namespace bitwords;
     if (word >= blockWordCount_) return blockWordCount_;
-    std::size_t above = word / wordBits;
-    Word notFull = ~fullWords()[above] & bitsFrom(word);
-    if (notFull == 0) {
-        ++above;
-        if (above * wordBits >= blockWordCount_) return blockWordCount_;
-        notFull = ~fullWords()[above];
-        if (notFull == 0) return nextFreeWordAbove(2, above + 1);
-    }
-    return above * wordBits + lowestSet(notFull);
+    const std::size_t above = word / wordBits;
+    const Word here = ~fullWords()[above] & bitsFrom(word);
+    const Word next = ~fullWords()[above + 1];  // past the level's end, a full word
+    // In arithmetic: the compiler makes a choice written with ?: a branch again.
+    const bool inNext = here == 0;
+    const std::size_t at = above + std::size_t{inNext};
+    const Word notFull = here | (next & (Word{0} - Word{inNext}));
+    if (notFull == 0) return nextFreeWordAbove(2, above + 2);
+    return at * wordBits + lowestSet(notFull);
 }
 
 namespace freebits {
@@ -172,26 +169,23 @@ inline FreeBits::RunInWord FreeBits::runAfter(const RunInWord& run) const {
     return runFrom(run.word + 1);
 }
 
-// `level` is below levels_ (full_[1] is always there); each level above is looked at only when the
-// word below fills up or stops being full.
+// Each level above is looked at only when the word below fills up or stops being full.
 inline void FreeBits::setFull(std::size_t level, std::size_t bit) {
     using namespace bitwords;
-    for (;;) {
+    for (; level < levels_; ++level, bit /= wordBits) {
         Word& word = levelWords_[level][bit / wordBits];
         word |= bitOf(bit);
-        if (word != allSet || ++level == levels_) return;
-        bit /= wordBits;
+        if (word != allSet) return;
     }
 }
 
 inline void FreeBits::clearFull(std::size_t level, std::size_t bit) {
     using namespace bitwords;
-    for (;;) {
+    for (; level < levels_; ++level, bit /= wordBits) {
         Word& word = levelWords_[level][bit / wordBits];
         const bool wasFull = word == allSet;
         word &= ~bitOf(bit);
-        if (!wasFull || ++level == levels_) return;
-        bit /= wordBits;
+        if (!wasFull) return;
     }
 }
 
@@ -201,22 +195,32 @@ inline void FreeBits::changed(std::size_t piece) {
     changedAbove(piece / bitwords::wordBits);
 }
 
-// Word by word; most runs lie in one. A word that fills up or stops being full tells the level
-// above, and that level's word the levels further up only when it fills up or stops being full in
-// turn, one time in 64.
+// Word by word; most runs lie in one. The levels above the third are told only when full_[2]'s
+// word fills up or stops being full, a few times in a hundred.
 inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
     using namespace bitwords;
-    // The blocks taken were free, so that the word was not full before; those released were in
-    // use, so that it is not full after.
     Word& bits = blockWords()[word];
+    // The word's bits in full_[1] and full_[2] are written whether they change or not: whether a
+    // word fills up or stops being full, and its word above, is as good as random, a branch the
+    // processor would guess wrong a quarter of the time. The blocks taken were free, so that the
+    // word was not full before (nor its words above); those released were in use, so that it is
+    // not full after.
+    const std::size_t piece = word / wordBits;
+    Word& above = fullWords()[piece];
+    Word& twoAbove = levelWords_[2][piece / wordBits];
     if (inUse) {
         bits |= mask;
-        if (bits == allSet) setFull(1, word);
+        above |= Word{bits == allSet} << (word % wordBits);
+        twoAbove |= Word{above == allSet} << (piece % wordBits);
+        if (twoAbove == allSet) setFull(3, piece / wordBits);
     } else {
-        if (bits == allSet) clearFull(1, word);
+        const bool twoAboveWasFull = twoAbove == allSet;
+        twoAbove &= ~(Word{above == allSet} << (piece % wordBits));
+        above &= ~(Word{bits == allSet} << (word % wordBits));
         bits &= ~mask;
+        if (twoAboveWasFull) clearFull(3, piece / wordBits);
     }
-    changed(word / wordBits);
+    changed(piece);
 }
 
 inline void FreeBits::mark(Block first, Block end, bool inUse) {
@@ -228,32 +232,6 @@ inline void FreeBits::mark(Block first, Block end, bool inUse) {
     for (std::size_t word = first / wordBits; word < lastWord; ++word, mask = allSet)
         markWord(word, mask, inUse);
     markWord(lastWord, mask & lastMask, inUse);
-}
-
-template <typename Runs>
-Block FreeBits::releaseRuns(const Runs& runs) {
-    using namespace bitwords;
-    Block released = 0;
-    // The word the last runs ended in, and their blocks in it, written when a run leaves it.
-    std::size_t word = 0;
-    Word mask = 0;
-    for (const auto& run : runs) {
-        released += run.count;
-        const std::size_t end = std::size_t{run.first} + run.count;
-        const std::size_t firstWord = run.first / wordBits;
-        if (firstWord != word && mask != 0) {
-            markWord(word, mask, false);
-            mask = 0;
-        }
-        word = firstWord;
-        mask |= bitsFrom(run.first);
-        const std::size_t lastWord = (end - 1) / wordBits;
-        for (; word < lastWord; ++word, mask = allSet) markWord(word, mask, false);
-        // The bits below `end` in its word: all of them when it ends the word.
-        mask &= allSet >> ((wordBits - end % wordBits) % wordBits);
-    }
-    if (mask != 0) markWord(word, mask, false);
-    return released;
 }
 
 inline void FreeBits::take(Block first, Block count) { mark(first, first + count, true); }

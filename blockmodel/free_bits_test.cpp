@@ -59,9 +59,8 @@ struct PlainBlocks {
 };
 
 // Storages around the sizes where a word, a piece of 4,096 blocks and a piece of 64 pieces end,
-// with runs taken from anywhere in holes (splitting them) and freed again, one or several at once,
-// some short and some across many words: the holes, the largest and the free words found agree
-// with the plain count.
+// with runs taken from anywhere in holes (splitting them) and freed again, some short and some
+// across many words: the holes, the largest and the runs found agree with the plain count.
 TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
     for (const Block blocks : {1U, 63U, 64U, 65U, 4095U, 4096U, 4097U, 262145U}) {
         cli::Generator draw(blocks);
@@ -74,21 +73,11 @@ TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
             const std::string where =
                 std::to_string(blocks) + " blocks, step " + std::to_string(step);
             if (!taken.empty() && draw.below(3) == 0) {
-                // Up to four runs, in increasing order, some of them mostly in one word.
-                std::vector<Range> runs;
-                for (std::size_t n = 1 + draw.below(4); n > 0 && !taken.empty(); --n) {
-                    const auto at = static_cast<std::size_t>(draw.below(taken.size()));
-                    runs.push_back({taken[at].start, taken[at].size});
-                    taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(at));
-                }
-                std::sort(runs.begin(), runs.end(),
-                          [](const Range& a, const Range& b) { return a.first < b.first; });
-                Block count = 0;
-                for (const Range& run : runs) {
-                    count += run.count;
-                    for (Block b = run.first; b < run.first + run.count; ++b) plain.free[b] = true;
-                }
-                ASSERT_EQ(bits.releaseRuns(runs), count) << where;
+                const auto at = static_cast<std::size_t>(draw.below(taken.size()));
+                const Hole run = taken[at];
+                taken.erase(taken.begin() + static_cast<std::ptrdiff_t>(at));
+                bits.release(run.start, run.size);
+                for (Block b = run.start; b < run.end(); ++b) plain.free[b] = true;
             } else {
                 const Hole hole = plain.holeFrom(static_cast<Block>(draw.below(blocks)));
                 if (hole.size == 0) continue;
@@ -115,6 +104,28 @@ TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
                     << where << ", after block " << end;
             }
         }
+    }
+}
+
+// Blocks that fill whole words of every level (64 words of blocks, and 64 of those, twice) are
+// passed over, and a block freed among them is found again, at each level.
+TEST(FreeBits, RunsAreFoundPastFullWordsOfEveryLevel) {
+    constexpr Block pieceOfPieces = 64 * 64 * 64;
+    FreeBits bits(3 * pieceOfPieces + 7);
+    const Block filled = 2 * pieceOfPieces + 5 * 64 * 64 + 3;
+    bits.take(0, filled);
+    const auto firstOf = [](const FreeBits::RunInWord& run) {
+        return run.size == 0 ? Block{0} : static_cast<Block>(run.word * 64 + run.start);
+    };
+    EXPECT_EQ(firstOf(bits.runFrom(0)), filled);
+    for (const Block freed : {Block{5000}, pieceOfPieces - 1, pieceOfPieces + 64 * 64}) {
+        bits.release(freed, 1);
+        const FreeBits::RunInWord run = bits.runFrom(0);
+        EXPECT_EQ(firstOf(run), freed);
+        EXPECT_EQ(firstOf(bits.runAfter(run)), filled) << "after " << freed;
+        EXPECT_EQ(bits.holes(), 2U);
+        bits.take(freed, 1);
+        EXPECT_EQ(firstOf(bits.runFrom(0)), filled) << "taken again: " << freed;
     }
 }
 

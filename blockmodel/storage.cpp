@@ -260,7 +260,10 @@ const Step& Storage::free(FileId file) {
     // The file's runs become the step's, and the file keeps the room the last step had.
     step_.blocks.swap(runsOf_[file]);
     if (policy_ == Policy::lowest) {
-        free_ += bits_.releaseRuns(step_.blocks);
+        for (const Range& run : step_.blocks) {
+            bits_.release(run.first, run.count);
+            free_ += run.count;
+        }
     } else {
         for (const Range& run : step_.blocks) freeRun(run.first, run.count);
     }
