@@ -6,7 +6,7 @@
 namespace blockmodel {
 using namespace bitwords;
 
-FreeBits::FreeBits(Block blocks) : blocks_(blocks) {
+FreeBits::FreeBits(Block blocks) {
     std::size_t bits = blocks;
     do {
         const std::size_t words = wordsFor(bits);

@@ -103,7 +103,6 @@ private:
     // The whole storage's span, made anew where it changed.
     [[nodiscard]] const Span& whole() const;
 
-    Block blocks_ = 0;
     // full_[0] has a bit a block, set when it is in use; each level above a bit for each word of
     // the one below, set when all that word's bits are; the bits past the end are set, and each
     // level has one more word, full; the top level is one word, and there are at least three
