@@ -13,6 +13,12 @@ inline constexpr Word allSet = ~Word{0};
 
 constexpr std::size_t wordsFor(std::size_t bits) { return (bits + wordBits - 1) / wordBits; }
 constexpr Word bitOf(std::size_t bit) { return Word{1} << (bit % wordBits); }
+// Bit `bit`, or no bit, and every bit or none, as `set` says: choices made in arithmetic, where a
+// branch would be guessed wrong (a compiler turns ?: into one).
+constexpr Word bitIf(bool set, std::size_t bit) {
+    return static_cast<Word>(set) << (bit % wordBits);
+}
+constexpr Word allIf(bool set) { return Word{0} - static_cast<Word>(set); }
 // The bits of a word from bit `bit` (of the level) on.
 constexpr Word bitsFrom(std::size_t bit) { return allSet << (bit % wordBits); }
 // The place of the lowest set bit of a word that has one, and the count of clear bits above its

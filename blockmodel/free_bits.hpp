@@ -134,10 +134,9 @@ inline std::size_t FreeBits::nextFreeWord(std::size_t word) const {
     const std::size_t above = word / wordBits;
     const Word here = ~fullWords()[above] & bitsFrom(word);
     const Word next = ~fullWords()[above + 1];  // past the level's end, a full word
-    // In arithmetic: the compiler makes a choice written with ?: a branch again.
     const bool inNext = here == 0;
-    const std::size_t at = above + std::size_t{inNext};
-    const Word notFull = here | (next & (Word{0} - Word{inNext}));
+    const std::size_t at = above + static_cast<std::size_t>(inNext);
+    const Word notFull = here | (next & allIf(inNext));
     if (notFull == 0) return nextFreeWordAbove(2, above + 2);
     return at * wordBits + lowestSet(notFull);
 }
@@ -209,13 +208,13 @@ inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
     Word& twoAbove = levelWords_[2][piece / wordBits];
     if (inUse) {
         bits |= mask;
-        above |= Word{bits == allSet} << (word % wordBits);
-        twoAbove |= Word{above == allSet} << (piece % wordBits);
+        above |= bitIf(bits == allSet, word);
+        twoAbove |= bitIf(above == allSet, piece);
         if (twoAbove == allSet) setFull(3, piece / wordBits);
     } else {
         const bool twoAboveWasFull = twoAbove == allSet;
-        twoAbove &= ~(Word{above == allSet} << (piece % wordBits));
-        above &= ~(Word{bits == allSet} << (word % wordBits));
+        twoAbove &= ~bitIf(above == allSet, piece);
+        above &= ~bitIf(bits == allSet, word);
         bits &= ~mask;
         if (twoAboveWasFull) clearFull(3, piece / wordBits);
     }
