@@ -11,8 +11,8 @@ namespace blockmodel {
 
 // Storage gives firstHole() and holeAfter(hole), each a hole or an empty one (size 0) when there
 // is none, and take(hole, count), which gives the file the lowest `count` blocks of the hole. A
-// hole is free blocks above those of the hole before: a run of them, or for a map of bits the free
-// blocks of one word, contiguous or not.
+// hole is a run of free blocks above those of the hole before; a map of bits gives its runs cut at
+// the borders of its words.
 // Takes `blocks` blocks, or every free block if there are fewer.
 template <typename Storage>
 void placeInLowestHoles(Storage& storage, std::size_t blocks) {
