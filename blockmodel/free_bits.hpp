@@ -90,8 +90,8 @@ private:
     void mark(Block first, Block end, bool inUse);
     // The bits of `mask` in full_[0]'s word `word` are set in use or free.
     void markWord(std::size_t word, Word mask, bool inUse);
-    // Bit `bit` of full_[level] is set or cleared, and the levels above follow; `level` is one
-    // that there is.
+    // Bit `bit` of full_[level] is set or cleared, and the levels above follow (none when `level`
+    // is past the top).
     void setFull(std::size_t level, std::size_t bit);
     void clearFull(std::size_t level, std::size_t bit);
     // The span of piece `piece` of spans_[level] must be made anew, and those above it.
@@ -193,8 +193,8 @@ inline void FreeBits::changed(std::size_t piece) {
     changedAbove(piece / bitwords::wordBits);
 }
 
-// Word by word; most runs lie in one. The levels above the third are told only when full_[2]'s
-// word fills up or stops being full, a few times in a hundred.
+// Word by word; most runs lie in one. full_[3] and up are told only when full_[2]'s word fills up
+// or stops being full, a few times in a hundred.
 inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
     using namespace bitwords;
     Word& bits = blockWords()[word];

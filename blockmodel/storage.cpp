@@ -157,6 +157,7 @@ public:
             count == run.size ? run.blocks : run.blocks & ~bitsFrom(run.start + count);
         bits_.takeInWord(run.word, taken);
         const auto first = static_cast<Block>(run.word * wordBits + run.start);
+        // Only a run from a word's first block can go on from the last one taken.
         if (run.start == 0)
             appendJoined(runs_, first, static_cast<Block>(count));
         else
