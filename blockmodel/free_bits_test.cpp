@@ -63,7 +63,7 @@ struct PlainBlocks {
 // across many words: the holes, the largest and the runs found agree with the plain count.
 TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
     for (const Block blocks : {1U, 63U, 64U, 65U, 4095U, 4096U, 4097U, 262145U}) {
-        cli::Generator draw(blocks);
+        basics::Generator draw(blocks);
         FreeBits bits(blocks);
         PlainBlocks plain{std::vector<bool>(blocks, true)};
         std::vector<Hole> taken;

@@ -29,7 +29,7 @@ TEST(Holes, SmallestWithRoomAgreesWithAPlainSearchOnBothSidesOfTheSmallSizes) {
     constexpr Block slot = 1000;
     constexpr Block slots = 60;
     const Block edge = Holes::smallSizes;
-    cli::Generator draw(7);
+    basics::Generator draw(7);
     const auto drawSize = [&] {
         switch (draw.below(3)) {
             case 0: return static_cast<Block>(edge - 3 + draw.below(6));  // around the edge

@@ -44,7 +44,7 @@ public:
 private:
     std::vector<std::string> names_;
     // By the name's bytes and their count packed in a number (a name has at most four bytes).
-    cli::NumberIds numbers_;
+    basics::NumberIds numbers_;
 };
 
 }  // namespace blockmodel

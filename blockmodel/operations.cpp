@@ -15,7 +15,7 @@ bool readOperation(std::string_view text, OperationText& operation) {
     operation.size = 0;
     if (rest == "-") return true;
     if (rest[0] != '+') return false;
-    const std::optional<std::uint64_t> size = cli::wholeNumber(rest.substr(1), 1, 2147483647);
+    const std::optional<std::uint64_t> size = basics::wholeNumber(rest.substr(1), 1, 2147483647);
     if (!size) return false;
     operation.add = true;
     operation.size = static_cast<Block>(*size);

@@ -52,7 +52,7 @@ inline constexpr std::string_view drawnNames =
 // given the same operations.
 template <typename OnOperation>
 void drawOperations(std::size_t count, Block maxSize, std::uint64_t seed, OnOperation onOperation) {
-    cli::Generator generator(seed);
+    basics::Generator generator(seed);
     std::array<bool, drawnNames.size()> out{};
     std::size_t outCount = 0;
     // The index of the n-th name (from 0) whose being out is `wanted`.

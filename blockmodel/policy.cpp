@@ -5,10 +5,10 @@
 
 namespace blockmodel {
 
-std::string policyNamesJoined(std::string_view last) { return cli::namesJoined(policies, last); }
+std::string policyNamesJoined(std::string_view last) { return basics::namesJoined(policies, last); }
 
 PolicyList policyList(std::string_view list) {
-    return cli::choose(list, policies, &PolicyNames::policy);
+    return basics::choose(list, policies, &PolicyNames::policy);
 }
 
 }  // namespace blockmodel

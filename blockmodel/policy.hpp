@@ -40,9 +40,9 @@ std::string policyNamesJoined(std::string_view last);
 
 // What a list of policies names: each once, in the order first named, or the first name that
 // is no policy.
-using PolicyList = cli::Chosen<Policy>;
+using PolicyList = basics::Chosen<Policy>;
 
-// A comma list of policy names, `all` anywhere naming every policy (cli::nameList's rule).
+// A comma list of policy names, `all` anywhere naming every policy (basics::nameList's rule).
 PolicyList policyList(std::string_view list);
 
 }  // namespace blockmodel

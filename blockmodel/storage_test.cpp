@@ -271,7 +271,7 @@ private:
 // go on across the words' borders.
 TEST(Storage, AgreesWithThePlainRulesOnRandomWorkloads) {
     for (std::uint64_t seed = 0; seed < 200; ++seed) {
-        cli::Generator draw(seed);
+        basics::Generator draw(seed);
         const bool small = seed < 150;
         const auto blocks = static_cast<Block>(1 + draw.below(small ? 40 : 400));
         const auto count = static_cast<std::size_t>(draw.below(small ? 60 : 300));
@@ -282,7 +282,7 @@ TEST(Storage, AgreesWithThePlainRulesOnRandomWorkloads) {
             FileNames names;
             std::size_t step = 0;
             // Five names, so that adds to a stored name and frees of an absent one come often.
-            cli::Generator ops(seed);
+            basics::Generator ops(seed);
             const auto apply = [&](const Operation& operation) {
                 ++step;
                 const FileId file = names.intern(operation.name);

@@ -61,7 +61,7 @@ std::optional<std::string> readOperations(console::Console& console, const Optio
             take(operation.name, operation.add, operation.size);
             return;
         }
-        malformed = "malformed operation " + cli::quoted(word);
+        malformed = "malformed operation " + basics::quoted(word);
         if (!typed) *malformed += " (operation " + std::to_string(count) + " of standard input)";
         *malformed += ": " + std::string(blockmodel::operationForm);
     };
@@ -74,7 +74,7 @@ std::optional<std::string> readOperations(console::Console& console, const Optio
                                    });
         return std::nullopt;
     }
-    cli::WordCutter cutter;
+    basics::WordCutter cutter;
     const auto typed = [&](std::string_view word) { add(word, true); };
     if (!options.operations.empty()) {
         for (const std::string& argument : options.operations) {

@@ -12,7 +12,7 @@
 namespace blocksim {
 namespace {
 
-using cli::quoted;
+using basics::quoted;
 
 CommandLine usageError(std::string_view error) { return cli::usageError<Options>(error); }
 
@@ -43,7 +43,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
     Options& options = line.options;
     if (blocks) {
-        const auto count = cli::wholeNumber(args::get(blocks), 1, blockmodel::mostBlocks);
+        const auto count = basics::wholeNumber(args::get(blocks), 1, blockmodel::mostBlocks);
         if (!count)
             return usageError(notInRange("--blocks", 1, blockmodel::mostBlocks, args::get(blocks)));
         options.blocks = static_cast<blockmodel::Block>(*count);
@@ -60,7 +60,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     options.show = quiz ? Show::quiz : totals ? Show::totals : Show::trace;
     options.csv = csv;
     if (random) {
-        const auto count = cli::wholeNumber(args::get(random), 0, mostRandomOperations);
+        const auto count = basics::wholeNumber(args::get(random), 0, mostRandomOperations);
         if (!count)
             return usageError(notInRange("--random", 0, mostRandomOperations, args::get(random)));
         if (operations) return usageError("give operations or --random, not both");
@@ -70,7 +70,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         return usageError("--max-size and --seed draw operations: they go with --random");
     }
     if (maxSize) {
-        const auto most = cli::wholeNumber(args::get(maxSize), 1, blockmodel::mostBlocks);
+        const auto most = basics::wholeNumber(args::get(maxSize), 1, blockmodel::mostBlocks);
         if (!most)
             return usageError(
                 notInRange("--max-size", 1, blockmodel::mostBlocks, args::get(maxSize)));
@@ -78,7 +78,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (seed) {
         const auto value =
-            cli::wholeNumber(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
+            basics::wholeNumber(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
         if (!value)
             return usageError(notInRange("--seed", 0, std::numeric_limits<std::uint64_t>::max(),
                                          args::get(seed)));

@@ -13,7 +13,7 @@ using blockmodel::Block;
 using blockmodel::Policy;
 using blockmodel::Storage;
 using cli::Align;
-using cli::decimal;
+using basics::decimal;
 using console::Console;
 
 std::string operationText(const Step& step, const blockmodel::FileNames& names) {
@@ -61,7 +61,7 @@ std::vector<std::size_t> widthsOf(const Options& options, const Workload& worklo
     for (const std::string_view title : titles) widths.push_back(title.size());
     widths[0] = std::max(widths[0], decimal(workload.steps.size()).size());
     for (const Step& step : workload.steps)
-        widths[1] = std::max(widths[1], cli::columnsOf(operationText(step, workload.names)));
+        widths[1] = std::max(widths[1], basics::columnsOf(operationText(step, workload.names)));
     const std::size_t number = decimal(options.blocks).size();
     for (std::size_t c = 4; c <= 8; ++c) widths[c] = std::max(widths[c], number);
     if (!answers) return widths;
@@ -78,7 +78,7 @@ void traceForPerson(Console& console, const Options& options, const Workload& wo
                     Policy policy, bool quiz) {
     const std::size_t count = workload.steps.size();
     console.write(std::string(blockmodel::titleOf(policy)) + ", " +
-                  cli::counted(options.blocks, "block") + ", " + cli::counted(count, "operation") +
+                  basics::counted(options.blocks, "block") + ", " + basics::counted(count, "operation") +
                   "\n");
     const std::vector<std::size_t> widths = widthsOf(options, workload, policy, !quiz);
     const auto alignOf = [](std::size_t column) {

@@ -4,7 +4,7 @@
 
 namespace cli {
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+using basics::quoted;
 
 std::string argsMessage(const std::string& message) {
     const auto option = [](std::string name) {

@@ -14,6 +14,7 @@
 #include "args.hpp"
 #include "console.hpp"
 #include "progress.hpp"
+#include "wording.hpp"
 
 namespace cli {
 
@@ -41,9 +42,6 @@ template <typename Options>
 CommandLine<Options> parseRequest(args::ArgumentParser& parser,
                                   const std::vector<std::string>& arguments, const args::Flag& help,
                                   const args::Flag& version);
-
-// 'text', as a message quotes what was typed.
-std::string quoted(std::string_view text);
 
 // args's words for what it could not parse, as a person reads an option: "unknown option '-x'",
 // "option '--frames' needs a value".
@@ -90,8 +88,8 @@ int runProgram(const Program& program, const std::vector<std::string>& arguments
             try {
                 // Work that may take long is handed a Progress to say how far it is.
                 if constexpr (std::is_invocable_v<Work&, console::Console&, decltype(line.options)&,
-                                                  Progress&>) {
-                    Progress progress(streams, program.name);
+                                                  basics::Progress&>) {
+                    basics::Progress progress(streams, program.name);
                     wrongOperation = work(console, line.options, progress);
                 } else {
                     wrongOperation = work(console, line.options);

@@ -1,28 +1,10 @@
 #include "table.hpp"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 namespace cli {
 
-std::string decimal(std::uint64_t value) {
-    std::array<char, 24> digits{};
-    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
-}
-
-std::string counted(std::size_t count, std::string_view thing) {
-    std::string text = decimal(count) + " " + std::string(thing);
-    if (count != 1) text += 's';
-    return text;
-}
-
-std::size_t columnsOf(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-    }));
-}
+using basics::columnsOf;
 
 void Row::cell(std::string_view text, std::size_t width, Align align) {
     if (!text_.empty()) text_ += "  ";

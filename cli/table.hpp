@@ -3,26 +3,16 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console.hpp"
+#include "wording.hpp"
 
 namespace cli {
 
 enum class Align { left, right };
-
-// The number in decimal.
-std::string decimal(std::uint64_t value);
-
-// "3 faults", "1 hit": a count and its thing, plural unless one.
-std::string counted(std::size_t count, std::string_view thing);
-
-// The columns a text takes on a terminal, where each UTF-8 character takes one: its bytes less
-// the continuation bytes.
-std::size_t columnsOf(std::string_view text);
 
 // A row of a table for a person: cells two spaces apart, each padded to its column's width, and
 // no blanks at the end of the line.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "blockmap.hpp"
-#include "command_line.hpp"
+#include "wording.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
 #include "explorer.hpp"
@@ -237,7 +237,7 @@ std::string tooManyOperations() {
 // Reads the problem, or answers what is wrong with it.
 std::optional<std::string> readProblem(std::string_view blocksText, std::string_view operationsText,
                                        std::string_view policiesText, Problem& problem) {
-    const std::optional<std::uint64_t> blocks = cli::wholeNumber(blocksText, 1, maxBlocks);
+    const std::optional<std::uint64_t> blocks = basics::wholeNumber(blocksText, 1, maxBlocks);
     if (!blocks) return notInRange("Blocks", 1, maxBlocks);
     problem.blocks = static_cast<Block>(*blocks);
     if (policiesText.empty()) return errorJson("Policies: choose at least one.");
@@ -255,7 +255,7 @@ std::optional<std::string> readProblem(std::string_view blocksText, std::string_
         }
         std::optional<blockmodel::Operation> operation = blockmodel::operationOf(word);
         if (!operation) {
-            malformed = "Operations: " + cli::quoted(word) + " (operation " +
+            malformed = "Operations: " + basics::quoted(word) + " (operation " +
                         std::to_string(problem.operations.size() + 1) +
                         ") is not one: " + std::string(blockmodel::operationForm) + ".";
             return;
@@ -263,7 +263,7 @@ std::optional<std::string> readProblem(std::string_view blocksText, std::string_
         problem.files.push_back(problem.names.intern(operation->name));
         problem.operations.push_back(std::move(*operation));
     };
-    cli::WordCutter cutter;
+    basics::WordCutter cutter;
     cutter.feed(operationsText, take);
     cutter.finish(take);
     if (malformed) return errorJson(*malformed);
@@ -327,9 +327,9 @@ std::string allocationMaps(std::string_view blocksText, std::string_view operati
             readProblem(blocksText, operationsText, policiesText, problem))
         return std::move(*wrong);
     const std::size_t count = problem.operations.size();
-    const std::optional<std::uint64_t> first = cli::wholeNumber(firstText, 0, count);
+    const std::optional<std::uint64_t> first = basics::wholeNumber(firstText, 0, count);
     if (!first) return notInRange("First step", 0, count);
-    const std::optional<std::uint64_t> last = cli::wholeNumber(
+    const std::optional<std::uint64_t> last = basics::wholeNumber(
         lastText, *first, std::min<std::uint64_t>(count, *first + maxMapSteps - 1));
     if (!last)
         return notInRange("Last step", *first,
@@ -367,7 +367,7 @@ std::string allocationWhy(std::string_view blocksText, std::string_view operatio
     const Policy policy = problem.policies.front();
     const std::size_t count = problem.operations.size();
     const std::optional<std::uint64_t> step =
-        count == 0 ? std::nullopt : cli::wholeNumber(stepText, 0, count - 1);
+        count == 0 ? std::nullopt : basics::wholeNumber(stepText, 0, count - 1);
     if (!step) return notInRange("Step", 0, count == 0 ? 0 : count - 1);
     const auto asked = static_cast<std::size_t>(*step);
     blockmodel::Storage storage(problem.blocks, policy);
@@ -394,11 +394,11 @@ std::string allocationWhy(std::string_view blocksText, std::string_view operatio
 
 std::string generateOperations(std::string_view countText, std::string_view maxSizeText,
                                std::string_view seedText) {
-    const std::optional<std::uint64_t> count = cli::wholeNumber(countText, 1, maxOperations);
+    const std::optional<std::uint64_t> count = basics::wholeNumber(countText, 1, maxOperations);
     if (!count) return notInRange("Count", 1, maxOperations);
-    const std::optional<std::uint64_t> maxSize = cli::wholeNumber(maxSizeText, 1, maxBlocks);
+    const std::optional<std::uint64_t> maxSize = basics::wholeNumber(maxSizeText, 1, maxBlocks);
     if (!maxSize) return notInRange("Largest size", 1, maxBlocks);
-    const std::optional<std::uint64_t> seed = cli::wholeNumber(seedText, 0, anySeed);
+    const std::optional<std::uint64_t> seed = basics::wholeNumber(seedText, 0, anySeed);
     if (!seed) return notInRange("Seed", 0, anySeed);
     std::string text;
     blockmodel::drawOperations(static_cast<std::size_t>(*count), static_cast<Block>(*maxSize),
@@ -448,7 +448,7 @@ private:
     void take(char name, const std::string& what) {
         // A name is a word of its own in the explorer's operations when it is printable ASCII,
         // no separator, and not the explorer's mark of a free block.
-        const bool shown = name > ' ' && name <= '~' && !cli::separatesWords(name) &&
+        const bool shown = name > ' ' && name <= '~' && !basics::separatesWords(name) &&
                            name != blockmodel::freeBlock[0];
         if (!shown && !unshown) unshown = describe(name);
         ++count_;

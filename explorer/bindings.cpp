@@ -113,7 +113,7 @@ EMSCRIPTEN_KEEPALIVE const char* trace_feed(const char* piece, std::size_t piece
 EMSCRIPTEN_KEEPALIVE const char* trace_finish(const char* firstCount, std::size_t firstCountSize) {
     if (!trace) return keep(R"({"error":"No trace is open."})");
     const std::optional<std::uint64_t> count =
-        cli::wholeNumber({firstCount, firstCountSize}, 0, explorer::maxReferences);
+        basics::wholeNumber({firstCount, firstCountSize}, 0, explorer::maxReferences);
     return keep(trace->finish(count ? static_cast<std::size_t>(*count) : 0));
 }
 
@@ -122,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE const char* trace_faults(const char* policy, std::size_t po
                                               const char* seed, std::size_t seedSize) {
     if (!trace) return keep(R"({"error":"No trace is open."})");
     const std::optional<std::uint64_t> at =
-        cli::wholeNumber({index, indexSize}, 0, explorer::mostTraceFrames);
+        basics::wholeNumber({index, indexSize}, 0, explorer::mostTraceFrames);
     return keep(trace->faults({policy, policySize}, at ? static_cast<std::size_t>(*at) : 0,
                               {seed, seedSize}));
 }

@@ -101,10 +101,10 @@ std::string policyList() {
 
 std::string explore(std::string_view referencesText, std::string_view framesText,
                     std::string_view policiesText, std::string_view seedText) {
-    const std::optional<std::uint64_t> framesRead = cli::wholeNumber(framesText, 1, maxFrames);
+    const std::optional<std::uint64_t> framesRead = basics::wholeNumber(framesText, 1, maxFrames);
     if (!framesRead) return notInRange("Frames", 1, maxFrames);
     const auto frames = static_cast<std::size_t>(*framesRead);
-    const std::optional<std::uint64_t> seed = cli::wholeNumber(seedText, 0, anySeed);
+    const std::optional<std::uint64_t> seed = basics::wholeNumber(seedText, 0, anySeed);
     if (!seed) return notInRange("Seed", 0, anySeed);
     if (policiesText.empty()) return errorJson("Policies: choose at least one.");
     const pagemodel::PolicyList read = pagemodel::policyList(policiesText);
@@ -112,7 +112,7 @@ std::string explore(std::string_view referencesText, std::string_view framesText
     const std::vector<Policy>& chosen = read.chosen;
 
     pagemodel::References references;
-    cli::WordCutter cutter;
+    basics::WordCutter cutter;
     bool tooMany = false;
     const auto add = [&](std::string_view word) {
         if (references.pages.size() == maxReferences) {
@@ -181,12 +181,12 @@ std::string explore(std::string_view referencesText, std::string_view framesText
 
 std::string generate(std::string_view countText, std::string_view maxPageText,
                      std::string_view seedText) {
-    const std::optional<std::uint64_t> count = cli::wholeNumber(countText, 1, maxReferences);
+    const std::optional<std::uint64_t> count = basics::wholeNumber(countText, 1, maxReferences);
     if (!count) return notInRange("Count", 1, maxReferences);
     const std::optional<std::uint64_t> maxPage =
-        cli::wholeNumber(maxPageText, 1, maxGeneratedPages);
+        basics::wholeNumber(maxPageText, 1, maxGeneratedPages);
     if (!maxPage) return notInRange("Pages", 1, maxGeneratedPages);
-    const std::optional<std::uint64_t> seed = cli::wholeNumber(seedText, 0, anySeed);
+    const std::optional<std::uint64_t> seed = basics::wholeNumber(seedText, 0, anySeed);
     if (!seed) return notInRange("Seed", 0, anySeed);
     std::string text;
     pagemodel::drawReferences(static_cast<std::size_t>(*count),
@@ -203,7 +203,7 @@ std::string generate(std::string_view countText, std::string_view maxPageText,
 namespace {
 
 // A page of pagefifo's that is a word of its own here: printable ASCII, and no separator.
-bool standsAlone(char page) { return page >= '!' && page <= '~' && !cli::separatesWords(page); }
+bool standsAlone(char page) { return page >= '!' && page <= '~' && !basics::separatesWords(page); }
 
 }  // namespace
 

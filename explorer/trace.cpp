@@ -129,7 +129,7 @@ std::string Trace::faults(std::string_view policyName, std::size_t index,
     const pagemodel::PolicyList read = pagemodel::policyList(policyName);
     if (read.unknown || read.chosen.size() != 1)
         return errorJson("Policies: " + pagemodel::policyNamesJoined(" or ") + ".");
-    const std::optional<std::uint64_t> seed = cli::wholeNumber(seedText, 0, anySeed);
+    const std::optional<std::uint64_t> seed = basics::wholeNumber(seedText, 0, anySeed);
     if (!seed) return notInRange("Seed", 0, anySeed);
     const pagemodel::Policy policy = read.chosen.front();
     const pagemodel::PageIds& pages = references_.pages;

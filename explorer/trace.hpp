@@ -62,7 +62,7 @@ private:
     pagemodel::Accesses accesses_;
     pagemodel::References references_;
     pagemodel::PageNumbers numbers_;
-    cli::WordCutter words_;
+    basics::WordCutter words_;
     std::optional<pagemodel::LackeyReader> lackeyReader_;
     std::vector<std::size_t> frames_;
 };

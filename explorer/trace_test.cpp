@@ -65,7 +65,7 @@ TEST(Trace, FaultsAreThoseOfARunAtEachFrameCount) {
     trace.feed(text);
     trace.finish(0);
     pagemodel::References references;
-    cli::WordCutter cutter;
+    basics::WordCutter cutter;
     cutter.feed(text, [&](std::string_view word) { references.add(word); });
     const pagemodel::Problem problem{references.pages, references.names.size(), 5};
     const std::vector<std::size_t> frames = explorer::traceFrames(references.names.size());

@@ -21,7 +21,7 @@ std::optional<Accesses> accessesNamed(std::string_view name) {
 }
 
 std::optional<std::uint64_t> pageSizeOf(std::string_view text) {
-    const std::optional<std::uint64_t> bytes = cli::wholeNumber(text, 1, largestPage);
+    const std::optional<std::uint64_t> bytes = basics::wholeNumber(text, 1, largestPage);
     if (!bytes || (*bytes & (*bytes - 1)) != 0) return std::nullopt;
     return bytes;
 }

@@ -131,7 +131,7 @@ private:
         std::uint64_t number;
         PageId page;
     };
-    cli::NumberIds pages_;
+    basics::NumberIds pages_;
     // The two pages looked up last, and which of them was not the last: an instruction's page and
     // the page of the data it touches take turns, and each is mostly the same again.
     std::array<Seen, 2> recent_{};

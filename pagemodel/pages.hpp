@@ -126,7 +126,7 @@ struct References {
 // and hands each page's name to onWord.
 template <typename OnWord>
 void drawReferences(std::size_t count, std::uint32_t maxPage, std::uint64_t seed, OnWord onWord) {
-    cli::Generator generator(seed);
+    basics::Generator generator(seed);
     std::array<char, 16> digits{};
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint64_t page = generator.below(maxPage);

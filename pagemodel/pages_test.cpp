@@ -71,7 +71,7 @@ TEST(Pages, TheTableOfNamesSpreadsThemOut) {
 }
 
 TEST(Pages, AWordMaySpanPieces) {
-    cli::WordCutter cutter;
+    basics::WordCutter cutter;
     std::vector<std::string> words;
     const auto add = [&](std::string_view word) { words.emplace_back(word); };
     for (const char* piece : {"ab", "c d", "", "e,", "f"}) cutter.feed(piece, add);

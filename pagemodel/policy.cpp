@@ -16,10 +16,10 @@ std::string_view nameOf(Policy policy) { return policies[static_cast<std::size_t
 
 std::string_view titleOf(Policy policy) { return policies[static_cast<std::size_t>(policy)].title; }
 
-std::string policyNamesJoined(std::string_view last) { return cli::namesJoined(policies, last); }
+std::string policyNamesJoined(std::string_view last) { return basics::namesJoined(policies, last); }
 
 PolicyList policyList(std::string_view list) {
-    return cli::choose(list, policies, &PolicyNames::policy, allPolicies);
+    return basics::choose(list, policies, &PolicyNames::policy, allPolicies);
 }
 
 }  // namespace pagemodel

@@ -43,7 +43,7 @@ std::string policyNamesJoined(std::string_view last);
 
 // What a list of policies names: each once, in the order first named, or the first name that
 // is no policy.
-using PolicyList = cli::Chosen<Policy>;
+using PolicyList = basics::Chosen<Policy>;
 
 // Reads a comma list of policy names ("fifo,lru"), `all` anywhere in it naming every policy in
 // the order of `policies`. A name given twice counts once. An empty name (an empty list, or two

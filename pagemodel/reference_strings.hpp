@@ -13,7 +13,7 @@ namespace pagemodel {
 // Every word of `text` as a reference, in order.
 inline References referencesOf(std::string_view text) {
     References references;
-    cli::WordCutter cutter;
+    basics::WordCutter cutter;
     const auto add = [&](std::string_view word) { references.add(word); };
     cutter.feed(text, add);
     cutter.finish(add);

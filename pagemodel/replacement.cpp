@@ -177,7 +177,7 @@ public:
 
 private:
     IndexedFrames frames_;
-    cli::Generator generator_;
+    basics::Generator generator_;
 };
 
 using AnyPolicy = std::variant<FifoPolicy, LruPolicy, OptPolicy, ClockPolicy, RandomPolicy>;

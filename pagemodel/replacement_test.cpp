@@ -124,7 +124,7 @@ TEST(Replacement, RandomVictimsFollowTheSeed) {
     EXPECT_EQ(stepsOf(Policy::random, 3, pages, 7), stepsOf(Policy::random, 3, pages, 7));
     EXPECT_NE(stepsOf(Policy::random, 3, pages, 7), stepsOf(Policy::random, 3, pages, 8));
     // The generator's first numbers, which a seed must give on every platform.
-    cli::Generator generator(0);
+    basics::Generator generator(0);
     EXPECT_EQ(generator.next(), 0xe220a8397b1dcdafU);
     EXPECT_EQ(generator.next(), 0x6e789e6aa1b965f4U);
 }
@@ -134,7 +134,7 @@ TEST(Replacement, RandomVictimsFollowTheSeed) {
 // equal to the steps counted.
 TEST(Replacement, PropertiesOnRandomStrings) {
     for (std::uint64_t seed = 0; seed < 200; ++seed) {
-        cli::Generator draw(seed);
+        basics::Generator draw(seed);
         const auto count = static_cast<std::size_t>(draw.below(60));
         const auto pagesDrawnFrom = static_cast<std::uint32_t>(1 + draw.below(16));
         const References references = randomReferences(count, pagesDrawnFrom, seed);

@@ -63,7 +63,7 @@ std::size_t renumber(std::vector<std::uint32_t>& lastUse, Fenwick& marks) {
 }  // namespace
 
 std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
-                                       std::size_t distinctPages, cli::Progress* progress) {
+                                       std::size_t distinctPages, basics::Progress* progress) {
     std::vector<std::size_t> hitsAt(most + 1);
     // Each page's last use as a time from 1, with a mark at that time in the tree; the times
     // are numbered anew, in the same order, whenever they run out.
@@ -110,7 +110,7 @@ std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
 }
 
 std::vector<std::size_t> optFaultsUpTo(std::size_t most, const PageIds& nextUses,
-                                       cli::Progress* progress) {
+                                       basics::Progress* progress) {
     std::vector<std::size_t> hitsAt(most + 1);
     // Each page in the stack by its next use: the page referenced at time t is the one whose
     // next use is t, and the sooner a page's next use, the higher it stays.

@@ -20,13 +20,13 @@ namespace pagemodel {
 // distinct pages) a reference, memory for the distinct pages.
 std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
                                        std::size_t distinctPages,
-                                       cli::Progress* progress = nullptr);
+                                       basics::Progress* progress = nullptr);
 
 // OPT's faults with 1 to `most` frames, from the next uses of a reference string (opt.hpp).
 // Mattson's priority stack: the page referenced goes on top, and the page each frame count gives
 // up moves down, passing every page used again sooner, until it reaches the referenced page's
 // place. A reference costs its depth in the stack, which is kept no deeper than `most`.
 std::vector<std::size_t> optFaultsUpTo(std::size_t most, const PageIds& nextUses,
-                                       cli::Progress* progress = nullptr);
+                                       basics::Progress* progress = nullptr);
 
 }  // namespace pagemodel

@@ -37,7 +37,7 @@ TEST(Stack, OnePassGivesTheFaultsOfARunAFrameCount) {
     };
     std::uint64_t seed = 1;
     for (const Case& c : cases) {
-        cli::Generator generator(seed++);
+        basics::Generator generator(seed++);
         References refs;
         std::uint64_t last = 0;
         for (std::size_t i = 0; i < c.references; ++i) {

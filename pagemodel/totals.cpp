@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "table.hpp"
+#include "wording.hpp"
 
 namespace pagemodel {
 
@@ -17,8 +17,8 @@ std::string hitRatio(std::size_t hits, std::size_t references) {
 }
 
 std::string totalsSentence(Policy policy, const Totals& totals) {
-    return std::string(titleOf(policy)) + ": " + cli::counted(totals.faults, "fault") + ", " +
-           cli::counted(totals.hits(), "hit") + ", hit ratio " +
+    return std::string(titleOf(policy)) + ": " + basics::counted(totals.faults, "fault") + ", " +
+           basics::counted(totals.hits(), "hit") + ", hit ratio " +
            hitRatio(totals.hits(), totals.references);
 }
 

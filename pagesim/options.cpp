@@ -20,7 +20,7 @@ constexpr std::string_view compareOption = "--compare";
 bool parsePolicies(std::string_view list, std::vector<Policy>& policies, std::string& error) {
     pagemodel::PolicyList read = pagemodel::policyList(list);
     if (read.unknown) {
-        error = "unknown policy " + cli::quoted(*read.unknown) + " (" +
+        error = "unknown policy " + basics::quoted(*read.unknown) + " (" +
                 pagemodel::policyNamesJoined(", ") + " or " + std::string(pagemodel::allPolicies) +
                 ")";
         return false;
@@ -32,13 +32,13 @@ bool parsePolicies(std::string_view list, std::vector<Policy>& policies, std::st
 bool parseRange(std::string_view range, Options& options, std::string& error) {
     const std::size_t dash = range.find('-');
     const auto fewest =
-        cli::wholeNumber(range.substr(0, dash), pagemodel::minFrames, pagemodel::maxFrames);
+        basics::wholeNumber(range.substr(0, dash), pagemodel::minFrames, pagemodel::maxFrames);
     const auto most =
         dash == std::string_view::npos
             ? std::nullopt
-            : cli::wholeNumber(range.substr(dash + 1), pagemodel::minFrames, pagemodel::maxFrames);
+            : basics::wholeNumber(range.substr(dash + 1), pagemodel::minFrames, pagemodel::maxFrames);
     if (!fewest || !most || *fewest > *most) {
-        error = "--compare wants frames A-B with 1 <= A <= B <= 65536, not " + cli::quoted(range);
+        error = "--compare wants frames A-B with 1 <= A <= B <= 65536, not " + basics::quoted(range);
         return false;
     }
     options.fewestFrames = static_cast<std::size_t>(*fewest);
@@ -70,7 +70,7 @@ bool parseTraceReading(args::ValueFlag<std::string>& pageSize,
         const std::optional<std::uint64_t> bytes = pagemodel::pageSizeOf(args::get(pageSize));
         if (!bytes) {
             error = "--page-size wants a power of two from 1 to 1073741824, not " +
-                    cli::quoted(args::get(pageSize));
+                    basics::quoted(args::get(pageSize));
             return false;
         }
         options.pageSize = *bytes;
@@ -79,7 +79,7 @@ bool parseTraceReading(args::ValueFlag<std::string>& pageSize,
         const std::string& kind = args::get(accesses);
         const std::optional<pagemodel::Accesses> named = pagemodel::accessesNamed(kind);
         if (!named) {
-            error = "unknown access kind " + cli::quoted(kind) + " (all, data or instructions)";
+            error = "unknown access kind " + basics::quoted(kind) + " (all, data or instructions)";
             return false;
         }
         options.accesses = *named;
@@ -118,10 +118,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
         return usageError(error);
     if (frames) {
         const auto count =
-            cli::wholeNumber(args::get(frames), pagemodel::minFrames, pagemodel::maxFrames);
+            basics::wholeNumber(args::get(frames), pagemodel::minFrames, pagemodel::maxFrames);
         if (!count)
             return usageError("frames must be a number from 1 to 65536, not " +
-                              cli::quoted(args::get(frames)));
+                              basics::quoted(args::get(frames)));
         options.frames = static_cast<std::size_t>(*count);
     }
     // An option that cannot apply is refused, never ignored.
@@ -141,27 +141,27 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     }
     options.csv = csv;
     if (random) {
-        const auto count = cli::wholeNumber(args::get(random), 0, 100'000'000);
+        const auto count = basics::wholeNumber(args::get(random), 0, 100'000'000);
         if (!count)
             return usageError("--random wants a number of references from 0 to 100000000, not " +
-                              cli::quoted(args::get(random)));
+                              basics::quoted(args::get(random)));
         if (pages) return usageError("give pages or --random, not both");
         options.random = true;
         options.randomCount = static_cast<std::size_t>(*count);
     }
     if (maxPage) {
-        const auto most = cli::wholeNumber(args::get(maxPage), 1, 1'000'000'000);
+        const auto most = basics::wholeNumber(args::get(maxPage), 1, 1'000'000'000);
         if (!most)
             return usageError("--max-page wants a number from 1 to 1000000000, not " +
-                              cli::quoted(args::get(maxPage)));
+                              basics::quoted(args::get(maxPage)));
         options.maxPage = static_cast<std::uint32_t>(*most);
     }
     if (seed) {
         const auto value =
-            cli::wholeNumber(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
+            basics::wholeNumber(args::get(seed), 0, std::numeric_limits<std::uint64_t>::max());
         if (!value)
             return usageError("--seed wants a number from 0 to 18446744073709551615, not " +
-                              cli::quoted(args::get(seed)));
+                              basics::quoted(args::get(seed)));
         options.seed = *value;
         const bool drawsVictims = std::find(options.policies.begin(), options.policies.end(),
                                             pagemodel::Policy::random) != options.policies.end();
@@ -176,7 +176,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
         if (format == "lackey")
             options.input = Input::lackey;
         else if (format != "words")
-            return usageError("unknown input format " + cli::quoted(format) + " (words or lackey)");
+            return usageError("unknown input format " + basics::quoted(format) + " (words or lackey)");
     }
     if (options.input == Input::lackey && (random || pages))
         return usageError(

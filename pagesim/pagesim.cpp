@@ -76,7 +76,7 @@ void readStandardInput(console::Console& console, Reader& reader, OnItem onItem)
 // dropped. A trace of gigabytes takes a while: `progress` hears the count.
 template <typename OnBatch>
 void readReferences(console::Console& console, const Options& options, pagemodel::References& into,
-                    bool keep, cli::Progress& progress, OnBatch onBatch) {
+                    bool keep, basics::Progress& progress, OnBatch onBatch) {
     std::size_t batchStart = 0;
     std::size_t count = 0;
     const auto handOn = [&] {
@@ -95,7 +95,7 @@ void readReferences(console::Console& console, const Options& options, pagemodel
         if (into.pages.size() - batchStart == batchSize) handOn();
     };
     const auto add = [&](std::string_view word) { addPage(into.names.intern(word)); };
-    cli::WordCutter cutter;
+    basics::WordCutter cutter;
     if (options.input == Input::lackey) {
         pagemodel::LackeyReader reader(options.pageSize, options.accesses);
         pagemodel::PageNumbers numbers;
@@ -117,7 +117,7 @@ void readReferences(console::Console& console, const Options& options, pagemodel
 }
 
 pagemodel::References allReferences(console::Console& console, const Options& options,
-                                    cli::Progress& progress) {
+                                    basics::Progress& progress) {
     pagemodel::References references;
     readReferences(console, options, references, true, progress, [](const PageId*, std::size_t) {});
     return references;
@@ -126,7 +126,7 @@ pagemodel::References allReferences(console::Console& console, const Options& op
 // The policies that do not look ahead count the references as they arrive, so that these need
 // not be stored; only OPT's are kept.
 std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options& options,
-                                        cli::Progress& progress) {
+                                        basics::Progress& progress) {
     std::vector<pagemodel::Tally> tallies;
     bool keep = false;
     for (const pagemodel::Policy policy : options.policies) {
@@ -157,7 +157,7 @@ std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options
 // pass (stack.hpp); the others take a run a frame count, but only up to the distinct pages: with
 // as many frames as pages or more, nothing is ever replaced, and every policy faults once a page.
 std::vector<std::size_t> faultsUpTo(pagemodel::Policy policy, std::size_t most,
-                                    const pagemodel::Problem& problem, cli::Progress& progress) {
+                                    const pagemodel::Problem& problem, basics::Progress& progress) {
     if (policy == pagemodel::Policy::lru)
         return pagemodel::lruFaultsUpTo(most, problem.pages, problem.distinctPages, &progress);
     const std::string what = std::string(pagemodel::titleOf(policy)) + ", frame counts run:";
@@ -174,7 +174,7 @@ std::vector<std::size_t> faultsUpTo(pagemodel::Policy policy, std::size_t most,
 // By policy, then by frames. OPT comes last, from one pass over the next uses, which take the
 // pages' place: the references are held once, whatever the policies.
 std::vector<Outcome> comparison(const Options& options, pagemodel::References& references,
-                                cli::Progress& progress) {
+                                basics::Progress& progress) {
     const std::size_t count = references.pages.size();
     const std::size_t distinct = references.names.size();
     std::vector<std::vector<std::size_t>> faults(options.policies.size());
@@ -201,7 +201,7 @@ std::vector<Outcome> comparison(const Options& options, pagemodel::References& r
 
 // Nothing in the input can be wrong: every word is a page.
 std::optional<std::string> simulate(console::Console& console, const Options& options,
-                                    cli::Progress& progress) {
+                                    basics::Progress& progress) {
     if (options.show == Show::totals) {
         const std::vector<Outcome> outcomes = totalsOfEachPolicy(console, options, progress);
         progress.clear();

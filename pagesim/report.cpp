@@ -20,8 +20,8 @@ using pagemodel::Policy;
 using pagemodel::References;
 
 using cli::Align;
-using cli::columnsOf;
-using cli::decimal;
+using basics::columnsOf;
+using basics::decimal;
 using cli::Record;
 using cli::Row;
 using cli::writeTable;
@@ -52,7 +52,7 @@ void traceForPerson(Console& console, Policy policy, const Options& options,
     };
 
     console.write(std::string(pagemodel::titleOf(policy)) + ", " +
-                  cli::counted(options.frames, "frame") + ", " + cli::counted(count, "reference") +
+                  basics::counted(options.frames, "frame") + ", " + basics::counted(count, "reference") +
                   "\n");
     Row row;
     row.cell("step", stepWidth);

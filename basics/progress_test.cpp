@@ -4,7 +4,7 @@
 
 #include "text_streams.hpp"
 
-namespace cli {
+namespace basics {
 namespace {
 
 // A clock that the test moves.
@@ -48,4 +48,4 @@ TEST(Progress, OneLineOverItselfOnlyWhereSomeoneWatchesAndOnlyForLongWork) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace basics

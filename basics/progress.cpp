@@ -1,6 +1,6 @@
 #include "progress.hpp"
 
-namespace cli {
+namespace basics {
 
 namespace {
 
@@ -45,4 +45,4 @@ void Progress::writeOver(const std::string& line) {
     shownLength_ = line.size();
 }
 
-}  // namespace cli
+}  // namespace basics

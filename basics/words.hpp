@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace basics {
 
 inline bool separatesWords(char c) { return c == ',' || c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -45,4 +45,4 @@ private:
     std::string partial_;
 };
 
-}  // namespace cli
+}  // namespace basics

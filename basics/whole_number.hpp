@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace cli {
+namespace basics {
 
 // A whole decimal number from `least` to `most` and nothing else (no sign, no blank, no second
 // number), or nothing.
@@ -22,4 +22,4 @@ inline std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint
     return value;
 }
 
-}  // namespace cli
+}  // namespace basics

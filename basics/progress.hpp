@@ -12,7 +12,7 @@
 
 #include "console.hpp"
 
-namespace cli {
+namespace basics {
 
 class Progress {
 public:
@@ -41,4 +41,4 @@ private:
     std::size_t shownLength_ = 0;
 };
 
-}  // namespace cli
+}  // namespace basics

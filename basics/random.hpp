@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace cli {
+namespace basics {
 
 class Generator {
 public:
@@ -31,4 +31,4 @@ private:
     std::uint64_t state_;
 };
 
-}  // namespace cli
+}  // namespace basics

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace basics {
 
 struct NameList {
     std::vector<std::size_t> chosen;     // indexes into the known names, each once, in the order
@@ -80,4 +80,4 @@ std::string namesJoined(const std::array<Entry, count>& known, std::string_view 
     return text;
 }
 
-}  // namespace cli
+}  // namespace basics

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace cli {
+namespace basics {
 
 class NumberIds {
 public:
@@ -60,4 +60,4 @@ private:
     unsigned bits_ = 0;  // slots_ has 2^bits_ slots
 };
 
-}  // namespace cli
+}  // namespace basics

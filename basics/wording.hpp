@@ -1,0 +1,24 @@
+// Numbers and counts in words, as every program, model and the page write them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace basics {
+
+// The number in decimal.
+std::string decimal(std::uint64_t value);
+
+// "3 faults", "1 hit": a count and its thing, plural unless one.
+std::string counted(std::size_t count, std::string_view thing);
+
+// The columns a text takes on a terminal, where each UTF-8 character takes one: its bytes less
+// the continuation bytes.
+std::size_t columnsOf(std::string_view text);
+
+// 'text', as a message quotes what was typed.
+std::string quoted(std::string_view text);
+
+}  // namespace basics
