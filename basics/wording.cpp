@@ -26,4 +26,8 @@ std::size_t columnsOf(std::string_view text) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+std::string isolated(std::string_view name) {
+    return "\u2068" + std::string(name) + "\u2069";
+}
+
 }  // namespace basics

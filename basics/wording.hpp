@@ -21,4 +21,8 @@ std::size_t columnsOf(std::string_view text);
 // 'text', as a message quotes what was typed.
 std::string quoted(std::string_view text);
 
+// A name typed by a person set apart for the page, between Unicode's first strong isolate and
+// pop directional isolate: a right-to-left mark in it cannot turn the sentence around it.
+std::string isolated(std::string_view name);
+
 }  // namespace basics

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-namespace blockmodel {
+#include "blocks.hpp"
 
-using Block = std::uint32_t;
+namespace blockmodel {
 
 struct Hole {
     Block start;

@@ -8,6 +8,7 @@
 
 #include "operations.hpp"
 #include "random.hpp"
+#include "storage_words.hpp"
 
 namespace blockmodel {
 namespace {

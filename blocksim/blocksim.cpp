@@ -7,7 +7,7 @@
 #include "operations.hpp"
 #include "options.hpp"
 #include "report.hpp"
-#include "words.hpp"
+#include "word_cutter.hpp"
 
 namespace blocksim {
 namespace {
@@ -107,18 +107,9 @@ std::optional<std::string> totals(console::Console& console, const Options& opti
                 storage.add(file, size);
         }
     };
-    // Each operation is applied when the next one has been read, and the storages told of that
-    // one meanwhile: its file's runs come from memory while they work.
-    std::optional<std::pair<blockmodel::FileId, Block>> waiting;
     blockmodel::FileNames names;
-    std::optional<std::string> malformed =
-        readOperations(console, options, names, [&](blockmodel::FileId file, Block size) {
-            for (const blockmodel::Storage& storage : storages) storage.expect(file);
-            if (waiting) apply(waiting->first, waiting->second);
-            waiting = {file, size};
-        });
+    std::optional<std::string> malformed = readOperations(console, options, names, apply);
     if (malformed || console.failed()) return malformed;
-    if (waiting) apply(waiting->first, waiting->second);
     for (std::size_t p = 0; p < storages.size(); ++p) {
         outcomes[p].counts = storages[p].counts();
         outcomes[p].figures = storages[p].figures();

@@ -4,16 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "storage_words.hpp"
 #include "table.hpp"
 
 namespace blocksim {
 namespace {
 
+using basics::decimal;
 using blockmodel::Block;
 using blockmodel::Policy;
 using blockmodel::Storage;
 using cli::Align;
-using basics::decimal;
 using console::Console;
 
 std::string operationText(const Step& step, const blockmodel::FileNames& names) {
@@ -78,8 +79,8 @@ void traceForPerson(Console& console, const Options& options, const Workload& wo
                     Policy policy, bool quiz) {
     const std::size_t count = workload.steps.size();
     console.write(std::string(blockmodel::titleOf(policy)) + ", " +
-                  basics::counted(options.blocks, "block") + ", " + basics::counted(count, "operation") +
-                  "\n");
+                  basics::counted(options.blocks, "block") + ", " +
+                  basics::counted(count, "operation") + "\n");
     const std::vector<std::size_t> widths = widthsOf(options, workload, policy, !quiz);
     const auto alignOf = [](std::size_t column) {
         return column >= 1 && column <= 3 ? Align::left : Align::right;

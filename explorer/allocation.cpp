@@ -5,18 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "blockmap.hpp"
-#include "wording.hpp"
-#include "console.hpp"
-#include "dialogue.hpp"
+#include "allocation_problem.hpp"
 #include "explorer.hpp"
 #include "json.hpp"
-#include "memory_streams.hpp"
-#include "operations.hpp"
-#include "policy.hpp"
-#include "storage.hpp"
+#include "storage_words.hpp"
 #include "whole_number.hpp"
-#include "words.hpp"
+#include "why.hpp"
 
 namespace explorer {
 namespace {
@@ -24,200 +18,61 @@ namespace {
 using blockmodel::Block;
 using blockmodel::Policy;
 
-// A stretch of the storage as the page draws it: a run of a file, or a hole.
-struct Stretch {
-    std::string_view name;  // "." for a hole
-    Block start;
-    Block length;
-};
-
-// The storage in block order, holes between the files' runs.
-std::vector<Stretch> stretchesOf(const blockmodel::Storage& storage,
-                                 const blockmodel::FileNames& names, Block blocks) {
-    std::vector<Stretch> stretches;
-    Block at = 0;
-    for (const auto& [file, run] : storage.fileRuns()) {
-        if (run.first > at) stretches.push_back({blockmodel::freeBlock, at, run.first - at});
-        stretches.push_back({names.name(file), run.first, run.count});
-        at = run.first + run.count;
-    }
-    if (at < blocks) stretches.push_back({blockmodel::freeBlock, at, blocks - at});
-    return stretches;
-}
-
-// Free blocks an add may be given: a hole, or (for next fit) the part of one from where it looks.
-struct Free {
-    Block start;
-    Block size;
-    bool wholeHole = true;
-};
-
-std::string textOf(const Free& free) {
-    if (!free.wholeHole)
-        return "the " + std::to_string(free.size) +
-               (free.size == 1 ? " free block from block " : " free blocks from block ") +
-               std::to_string(free.start);
-    return "the hole of " + std::to_string(free.size) + " at block " + std::to_string(free.start);
-}
-
-// "the hole of 3 at block 2 is too small", "the hole of 3 at block 2, the hole of 1 at block 9
-// and 4 more are too small": at most three named. Empty for none.
-std::string passedOver(const std::vector<Free>& passed, std::string_view why) {
-    constexpr std::size_t named = 3;
-    if (passed.empty()) return "";
-    std::string text;
-    const std::size_t shown = std::min(passed.size(), named);
-    for (std::size_t i = 0; i < shown; ++i) {
-        if (i > 0) text += i + 1 == shown && passed.size() == shown ? " and " : ", ";
-        text += textOf(passed[i]);
-    }
-    if (passed.size() > shown) text += " and " + std::to_string(passed.size() - shown) + " more";
-    const bool one = passed.size() == 1 && (passed[0].wholeHole || passed[0].size == 1);
-    return text + (one ? " is " : " are ") + std::string(why);
-}
-
-// The clauses joined after `opening`, with a full stop.
-std::string sentence(std::string opening, const std::vector<std::string>& clauses) {
-    for (const std::string& clause : clauses)
-        if (!clause.empty()) opening += "; " + clause;
-    return opening + ".";
-}
-
-std::vector<Free> holesOf(const std::vector<Stretch>& stretches) {
-    std::vector<Free> holes;
-    for (const Stretch& stretch : stretches)
-        if (stretch.name == blockmodel::freeBlock) holes.push_back({stretch.start, stretch.length});
-    return holes;
-}
-
-// Next fit's order of trying: from `from` to the end, then from block 0 (a hole that holds
-// `from` is tried from there first, and whole after the wrap).
-std::vector<Free> inNextFitOrder(const std::vector<Free>& holes, Block from) {
-    std::vector<Free> order;
-    for (const Free& hole : holes) {
-        if (hole.start + hole.size <= from) continue;
-        if (hole.start >= from)
-            order.push_back(hole);
-        else
-            order.push_back({from, hole.start + hole.size - from, false});
-    }
-    for (const Free& hole : holes)
-        if (hole.start < from) order.push_back(hole);
-    return order;
-}
-
-// Why `policy` put an add of `size` blocks where it did, or refused it, from the holes before it.
-std::string whyOfAdd(Policy policy, Block size, const std::vector<Free>& holes, Block nextFrom,
-                     const blockmodel::Step& step, const blockmodel::Figures& after) {
-    const std::string title(blockmodel::titleOf(policy));
-    const std::string blocks = std::to_string(size);
-    if (step.result == blockmodel::Result::refused)
-        return title + " refuses it: it " + blockmodel::reasonOfRefusal(policy, size, after) + ".";
-    if (policy == Policy::lowest)
-        return title + " takes the " + blocks +
-               " lowest-numbered free blocks, contiguous or not: " +
-               blockmodel::rangesText(step.blocks) + ".";
-    const Block first = step.blocks.front().first;
-    std::vector<Free> tooSmall;
-    if (policy == Policy::next) {
-        const std::string from = std::to_string(nextFrom);
-        std::string opening = title + " looks from block " + from + " on";
-        if (nextFrom > 0) opening += ", then from block 0";
-        opening += ": it takes the " + blocks + " blocks from block " + std::to_string(first);
-        for (const Free& free : inNextFitOrder(holes, nextFrom)) {
-            if (free.size >= size) break;
-            tooSmall.push_back(free);
-        }
-        return sentence(opening, {passedOver(tooSmall, "too small")});
-    }
-    Free chosen{first, 0};
-    for (const Free& hole : holes)
-        if (hole.start == first) chosen = hole;
-    std::vector<Free> larger;
-    std::vector<Free> smaller;
-    std::vector<Free> sameHigher;
-    for (const Free& hole : holes) {
-        if (hole.start == chosen.start) continue;
-        if (hole.size < size) tooSmall.push_back(hole);
-        if (hole.size >= size && hole.size > chosen.size) larger.push_back(hole);
-        if (hole.size >= size && hole.size < chosen.size) smaller.push_back(hole);
-        if (hole.size == chosen.size && hole.start > chosen.start) sameHigher.push_back(hole);
-    }
-    const std::string opening = ": " + textOf(chosen);
-    if (policy == Policy::first) {
-        std::vector<Free> below;
-        for (const Free& hole : tooSmall)
-            if (hole.start < chosen.start) below.push_back(hole);
-        return sentence(title + " takes the lowest hole with room for " + blocks + opening,
-                        {passedOver(below, "too small")});
-    }
-    if (policy == Policy::best)
-        return sentence(title + " takes the smallest hole with room for " + blocks + opening,
-                        {passedOver(tooSmall, "too small"), passedOver(larger, "larger"),
-                         passedOver(sameHigher, "as small but higher up")});
-    tooSmall.insert(tooSmall.end(), smaller.begin(), smaller.end());
-    std::sort(tooSmall.begin(), tooSmall.end(),
-              [](const Free& a, const Free& b) { return a.start < b.start; });
-    return sentence(
-        title + " takes the largest hole" + opening,
-        {passedOver(tooSmall, "smaller"), passedOver(sameHigher, "as large but higher up")});
-}
-
 void writeFigures(Json& json, const blockmodel::Figures& figures) {
     json.field("free").number(figures.free).field("holes").number(figures.holes);
     json.field("largest").number(figures.largest).field("runs").number(figures.runs);
     json.field("fragmentation").string(blockmodel::fragmentation(figures));
 }
 
-// The storage as the page draws it: [[name,start,length],...], "." for a hole.
-void writeMap(Json& json, const std::vector<Stretch>& stretches) {
-    json.array(stretches, [](Json& out, const Stretch& stretch) {
-        out.raw("[").string(stretch.name).raw(",").number(stretch.start).raw(",");
-        out.number(stretch.length).raw("]");
-    });
+// The storage in block order as the page draws it, holes between the files' runs:
+// [[name,start,length],...], "." for a hole.
+void writeMap(Json& json, const blockmodel::Storage& storage, const blockmodel::FileNames& names,
+              Block blocks) {
+    json.raw("[");
+    Block at = 0;
+    bool first = true;
+    const auto stretch = [&](std::string_view name, Block start, Block length) {
+        if (!first) json.raw(",");
+        first = false;
+        json.raw("[").string(name).raw(",").number(start).raw(",").number(length).raw("]");
+    };
+    for (const auto& [file, run] : storage.fileRuns()) {
+        if (run.first > at) stretch(blockmodel::freeBlock, at, run.first - at);
+        stretch(names.name(file), run.first, run.count);
+        at = run.first + run.count;
+    }
+    if (at < blocks) stretch(blockmodel::freeBlock, at, blocks - at);
+    json.raw("]");
 }
-
-// A problem as the page gives it: the storage's size, the policies, and the operations with the
-// number of each one's file.
-struct Problem {
-    Block blocks = 0;
-    std::vector<Policy> policies;
-    std::vector<blockmodel::Operation> operations;
-    std::vector<blockmodel::FileId> files;
-    blockmodel::FileNames names;
-};
 
 // What the chart draws of one policy: its figures at each step, from the empty storage on.
 struct ChartRow {
     std::vector<std::optional<std::uint64_t>> fragmentation;
     std::vector<Block> largest;
+
+    void add(const blockmodel::Figures& figures) {
+        fragmentation.push_back(blockmodel::fragmentationHundredths(figures));
+        largest.push_back(figures.largest);
+    }
 };
 
-void writeSteps(Json& json, Policy policy, const Problem& problem, ChartRow& chart) {
-    const Block blocks = problem.blocks;
-    const std::vector<blockmodel::Operation>& operations = problem.operations;
-    const std::vector<blockmodel::FileId>& files = problem.files;
-    blockmodel::Storage storage(blocks, policy);
-    chart.fragmentation.push_back(blockmodel::fragmentationHundredths(storage.figures()));
-    chart.largest.push_back(storage.figures().largest);
+void writeSteps(Json& json, Policy policy, const AllocationProblem& problem, ChartRow& chart) {
+    blockmodel::Storage storage(problem.blocks, policy);
+    chart.add(storage.figures());
     json.raw("{").field("name").string(blockmodel::nameOf(policy));
     json.field("title").string(blockmodel::titleOf(policy));
     json.field("steps").raw("[");
-    for (std::size_t i = 0; i < operations.size(); ++i) {
-        const blockmodel::Operation& operation = operations[i];
-        const blockmodel::Step step =
-            operation.add ? storage.add(files[i], operation.size) : storage.free(files[i]);
+    for (std::size_t i = 0; i < problem.operations.size(); ++i) {
+        const blockmodel::Step& step = apply(storage, problem, i);
         const blockmodel::Figures figures = storage.figures();
-        chart.fragmentation.push_back(blockmodel::fragmentationHundredths(figures));
-        chart.largest.push_back(figures.largest);
-        const bool refused = step.result == blockmodel::Result::refused;
+        chart.add(figures);
         if (i > 0) json.raw(",");
         json.raw("{").field("result").string(blockmodel::wordOf(step.result));
-        json.field("reason").string(
-            refused ? blockmodel::reasonOfRefusal(policy, operation.size, figures) : "");
+        json.field("outcome").string(
+            blockmodel::outcomeText(step, reasonOf(storage, step, problem.operations[i])));
         json.field("blocks").string(blockmodel::rangesText(step.blocks));
         json.field("first");
-        if (operation.add && !refused)
+        if (step.result == blockmodel::Result::placed)
             json.number(step.blocks.front().first);
         else
             json.raw("-1");
@@ -229,45 +84,13 @@ void writeSteps(Json& json, Policy policy, const Problem& problem, ChartRow& cha
     json.raw("}");
 }
 
-std::string tooManyOperations() {
-    return errorJson("Operations: the explorer draws up to " + std::to_string(maxOperations) +
-                     " of them; blocksim takes any number.");
-}
-
-// Reads the problem, or answers what is wrong with it.
-std::optional<std::string> readProblem(std::string_view blocksText, std::string_view operationsText,
-                                       std::string_view policiesText, Problem& problem) {
-    const std::optional<std::uint64_t> blocks = basics::wholeNumber(blocksText, 1, maxBlocks);
-    if (!blocks) return notInRange("Blocks", 1, maxBlocks);
-    problem.blocks = static_cast<Block>(*blocks);
-    if (policiesText.empty()) return errorJson("Policies: choose at least one.");
-    blockmodel::PolicyList read = blockmodel::policyList(policiesText);
-    if (read.unknown) return errorJson("Policies: " + blockmodel::policyNamesJoined(" or ") + ".");
-    problem.policies = std::move(read.chosen);
-
-    std::optional<std::string> malformed;
-    bool tooMany = false;
-    const auto take = [&](std::string_view word) {
-        if (malformed || tooMany) return;
-        if (problem.operations.size() == maxOperations) {
-            tooMany = true;
-            return;
-        }
-        std::optional<blockmodel::Operation> operation = blockmodel::operationOf(word);
-        if (!operation) {
-            malformed = "Operations: " + basics::quoted(word) + " (operation " +
-                        std::to_string(problem.operations.size() + 1) +
-                        ") is not one: " + std::string(blockmodel::operationForm) + ".";
-            return;
-        }
-        problem.files.push_back(problem.names.intern(operation->name));
-        problem.operations.push_back(std::move(*operation));
-    };
-    basics::WordCutter cutter;
-    cutter.feed(operationsText, take);
-    cutter.finish(take);
-    if (malformed) return errorJson(*malformed);
-    if (tooMany) return tooManyOperations();
+// The step asked for by `text`, from `least` to `most`, into `step`: nothing, or the answer
+// that says it is out of range.
+std::optional<std::string> readStep(std::string_view text, std::string_view what, std::size_t least,
+                                    std::size_t most, std::size_t& step) {
+    const std::optional<std::uint64_t> read = basics::wholeNumber(text, least, most);
+    if (!read) return notInRange(what, least, most);
+    step = static_cast<std::size_t>(*read);
     return std::nullopt;
 }
 
@@ -283,9 +106,9 @@ std::string allocationPolicyList() {
 
 std::string allocate(std::string_view blocksText, std::string_view operationsText,
                      std::string_view policiesText) {
-    Problem problem;
+    AllocationProblem problem;
     if (std::optional<std::string> wrong =
-            readProblem(blocksText, operationsText, policiesText, problem))
+            readAllocationProblem(blocksText, operationsText, policiesText, problem))
         return std::move(*wrong);
     const std::vector<Policy>& chosen = problem.policies;
 
@@ -319,37 +142,62 @@ std::string allocate(std::string_view blocksText, std::string_view operationsTex
     return json.take();
 }
 
+std::string allocationStep(std::string_view blocksText, std::string_view operationsText,
+                           std::string_view policiesText, std::string_view stepText) {
+    AllocationProblem problem;
+    if (std::optional<std::string> wrong =
+            readAllocationProblem(blocksText, operationsText, policiesText, problem))
+        return std::move(*wrong);
+    const std::size_t count = problem.operations.size();
+    std::size_t step = 0;
+    if (std::optional<std::string> wrong = readStep(stepText, "Step", 0, count, step))
+        return std::move(*wrong);
+    std::vector<std::string> outcomes;
+    std::vector<std::string> figures;
+    for (const Policy policy : problem.policies) {
+        blockmodel::Storage storage(problem.blocks, policy);
+        for (std::size_t i = 0; i + 1 < step; ++i) apply(storage, problem, i);
+        if (step > 0) {
+            const blockmodel::Operation& operation = problem.operations[step - 1];
+            const blockmodel::Step& done = apply(storage, problem, step - 1);
+            outcomes.push_back(blockmodel::outcomeText(done, reasonOf(storage, done, operation)));
+        }
+        figures.push_back(blockmodel::figuresSentence(storage.figures(), step));
+    }
+    const std::string operation = step == 0 ? "" : blockmodel::textOf(problem.operations[step - 1]);
+    Json json;
+    json.raw("{").field("said").string(
+        blockmodel::narration(step, count, operation, problem.policies, outcomes));
+    json.field("figures").array(figures,
+                                [](Json& out, const std::string& text) { out.string(text); });
+    json.raw("}");
+    return json.take();
+}
+
 std::string allocationMaps(std::string_view blocksText, std::string_view operationsText,
                            std::string_view policiesText, std::string_view firstText,
                            std::string_view lastText) {
-    Problem problem;
+    AllocationProblem problem;
     if (std::optional<std::string> wrong =
-            readProblem(blocksText, operationsText, policiesText, problem))
+            readAllocationProblem(blocksText, operationsText, policiesText, problem))
         return std::move(*wrong);
     const std::size_t count = problem.operations.size();
-    const std::optional<std::uint64_t> first = basics::wholeNumber(firstText, 0, count);
-    if (!first) return notInRange("First step", 0, count);
-    const std::optional<std::uint64_t> last = basics::wholeNumber(
-        lastText, *first, std::min<std::uint64_t>(count, *first + maxMapSteps - 1));
-    if (!last)
-        return notInRange("Last step", *first,
-                          std::min<std::uint64_t>(count, *first + maxMapSteps - 1));
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (std::optional<std::string> wrong = readStep(firstText, "First step", 0, count, first))
+        return std::move(*wrong);
+    if (std::optional<std::string> wrong =
+            readStep(lastText, "Last step", first, std::min(count, first + maxMapSteps - 1), last))
+        return std::move(*wrong);
     Json json;
     json.raw("{").field("maps").array(problem.policies, [&](Json& out, Policy policy) {
         blockmodel::Storage storage(problem.blocks, policy);
         out.raw("[");
-        for (std::size_t step = 0; step <= *last; ++step) {
-            if (step > 0) {
-                const std::size_t i = step - 1;
-                const blockmodel::Operation& operation = problem.operations[i];
-                if (operation.add)
-                    storage.add(problem.files[i], operation.size);
-                else
-                    storage.free(problem.files[i]);
-            }
-            if (step < *first) continue;
-            if (step > *first) out.raw(",");
-            writeMap(out, stretchesOf(storage, problem.names, problem.blocks));
+        for (std::size_t step = 0; step <= last; ++step) {
+            if (step > 0) apply(storage, problem, step - 1);
+            if (step < first) continue;
+            if (step > first) out.raw(",");
+            writeMap(out, storage, problem.names, problem.blocks);
         }
         out.raw("]");
     });
@@ -359,33 +207,27 @@ std::string allocationMaps(std::string_view blocksText, std::string_view operati
 
 std::string allocationWhy(std::string_view blocksText, std::string_view operationsText,
                           std::string_view policyText, std::string_view stepText) {
-    Problem problem;
+    AllocationProblem problem;
     if (std::optional<std::string> wrong =
-            readProblem(blocksText, operationsText, policyText, problem))
+            readAllocationProblem(blocksText, operationsText, policyText, problem))
         return std::move(*wrong);
     if (problem.policies.size() != 1) return errorJson("Policies: choose one.");
     const Policy policy = problem.policies.front();
     const std::size_t count = problem.operations.size();
-    const std::optional<std::uint64_t> step =
-        count == 0 ? std::nullopt : basics::wholeNumber(stepText, 0, count - 1);
-    if (!step) return notInRange("Step", 0, count == 0 ? 0 : count - 1);
-    const auto asked = static_cast<std::size_t>(*step);
+    if (count == 0) return notInRange("Step", 0, 0);
+    std::size_t step = 0;
+    if (std::optional<std::string> wrong = readStep(stepText, "Step", 0, count - 1, step))
+        return std::move(*wrong);
     blockmodel::Storage storage(problem.blocks, policy);
-    for (std::size_t i = 0; i < asked; ++i) {
-        const blockmodel::Operation& operation = problem.operations[i];
-        if (operation.add)
-            storage.add(problem.files[i], operation.size);
-        else
-            storage.free(problem.files[i]);
-    }
-    const blockmodel::Operation& operation = problem.operations[asked];
+    for (std::size_t i = 0; i < step; ++i) apply(storage, problem, i);
+    const blockmodel::Operation& operation = problem.operations[step];
     std::string why;
     if (operation.add) {
-        const std::vector<Free> holes =
-            holesOf(stretchesOf(storage, problem.names, problem.blocks));
-        const Block nextFrom = storage.nextFitStart();
-        const blockmodel::Step done = storage.add(problem.files[asked], operation.size);
-        why = whyOfAdd(policy, operation.size, holes, nextFrom, done, storage.figures());
+        const std::vector<blockmodel::Range> holes =
+            blockmodel::holesOf(storage.fileRuns(), problem.blocks);
+        const Block from = storage.searchStart();
+        const blockmodel::Step& done = apply(storage, problem, step);
+        why = blockmodel::whyOfAdd(policy, operation.size, holes, from, done, storage.figures());
     }
     Json json;
     json.raw("{").field("why").string(why).raw("}");
@@ -409,77 +251,6 @@ std::string generateOperations(std::string_view countText, std::string_view maxS
     Json json;
     json.raw("{").field("operations").string(text).raw("}");
     return json.take();
-}
-
-namespace {
-
-// A session's storage as the explorer takes it: its size, and each add and free that changed it.
-class SessionRecord final : public blockalloc::StorageWatcher {
-public:
-    // A storage larger than the explorer draws is not made: the answer says why.
-    bool created(int blocks) override {
-        blocks_ = blocks;
-        return static_cast<std::int64_t>(blocks) <= static_cast<std::int64_t>(maxBlocks);
-    }
-    void placed(char name, int blocks) override {
-        // Blocks placed under the hole marker stay free: nothing changed.
-        if (name == blockalloc::holeMarker) return;
-        take(name, "+" + std::to_string(blocks));
-    }
-    void freed(char name) override { take(name, "-"); }
-
-    // The answer for the page.
-    [[nodiscard]] std::string answer() const {
-        if (unshown)
-            return errorJson(std::string("This session named a file ") + *unshown +
-                             ", which the explorer cannot show as a name of its own.");
-        if (blocks_ > 0 && static_cast<std::uint64_t>(blocks_) > maxBlocks)
-            return errorJson("This session's storage has " + std::to_string(blocks_) +
-                             " blocks; the explorer draws up to " + std::to_string(maxBlocks) +
-                             ".");
-        if (count_ > maxOperations) return tooManyOperations();
-        Json json;
-        json.raw("{").field("blocks").number(blocks_ > 0 ? blocks_ : 0);
-        json.field("operations").string(blocks_ > 0 ? operations_ : "").raw("}");
-        return json.take();
-    }
-
-private:
-    void take(char name, const std::string& what) {
-        // A name is a word of its own in the explorer's operations when it is printable ASCII,
-        // no separator, and not the explorer's mark of a free block.
-        const bool shown = name > ' ' && name <= '~' && !basics::separatesWords(name) &&
-                           name != blockmodel::freeBlock[0];
-        if (!shown && !unshown) unshown = describe(name);
-        ++count_;
-        if (count_ > maxOperations) return;
-        if (!operations_.empty()) operations_.push_back(',');
-        operations_.push_back(name);
-        operations_ += what;
-    }
-
-    static std::string describe(char name) {
-        if (name > ' ' && name <= '~') return std::string("\"") + name + "\"";
-        static constexpr char hex[] = "0123456789ABCDEF";
-        const auto byte = static_cast<unsigned char>(name);
-        return std::string("with the byte 0x") + hex[byte >> 4U] + hex[byte & 0xFU];
-    }
-
-    int blocks_ = 0;
-    std::string operations_;
-    std::size_t count_ = 0;
-    std::optional<std::string> unshown;
-};
-
-}  // namespace
-
-std::string blockallocOperations(std::string_view input) {
-    console::StringInput in(input);
-    console::DiscardingOutput out;
-    console::Console console(in, out, console::Destination::pipe);
-    SessionRecord record;
-    blockalloc::runBlockalloc(console, SIZE_MAX, record);
-    return record.answer();
 }
 
 }  // namespace explorer

@@ -1,7 +1,7 @@
-// What the page's allocation explorer draws, worked out by the block allocation model: for each
-// policy chosen, every step with its result, the blocks it changed, the figures and the storage
-// after it, and why the policy placed an add where it did. Answers are JSON texts, which the page
-// reads as they stand.
+// What the page's allocation explorer draws and says, worked out by the block allocation model:
+// for each policy chosen, every step with its result, the blocks it changed, the figures and the
+// storage after it, why the policy placed an add where it did, and what is said of each step.
+// Answers are JSON texts, which the page reads as they stand.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +10,6 @@
 
 namespace explorer {
 
-// A strip has a row per step and a cell per block: beyond these it could not be read.
-inline constexpr std::size_t maxBlocks = 1024;
-inline constexpr std::size_t maxOperations = 2000;
 // The storage is given for at most this many steps at a time: the page draws a window of them.
 inline constexpr std::size_t maxMapSteps = 100;
 
@@ -25,17 +22,22 @@ std::string allocationPolicyList();
 //    "start":{the figures of the empty storage},
 //    "policies":[{"name","title","totals":"First fit: 5 placed, 1 refused; ...",
 //                 "steps":[{"result":"placed"|"refused"|"freed"|"absent",
-//                           "reason":"needs 4 contiguous blocks, 7 free, largest hole 3" or "",
+//                           "outcome":"placed 0-2", "refused: needs 4 contiguous blocks, ..."
+//                                     or "nothing to free",
 //                           "blocks":"0-2 5" (placed or freed), "first":first block placed or -1,
-//                           "free","holes","largest","runs","fragmentation":"42.86%" or "-",
-//                           "map":[[name,start,length],...] the storage in runs, "." for a
-//                           hole}]}],
+//                           "free","holes","largest","runs","fragmentation":"42.86%" or "-"}]}],
 //    "chart":{"fragmentation":[[per step from 0, hundredths of a percent, null when nothing is
 //                               free] for each policy],
 //             "largest":[[per step from 0] for each policy]}}
 // or {"error":"what is wrong, to show to a person"}.
 std::string allocate(std::string_view blocks, std::string_view operations,
                      std::string_view policies);
+
+// What is said at step `step` (0: before the first operation) of the same problem:
+// {"said":"Step 3 of 7, A-. Lowest: freed 0-2. First fit: nothing to free.",
+//  "figures":["After step 3: 8 free blocks in 2 holes, ..." for each policy]}; or {"error":...}.
+std::string allocationStep(std::string_view blocks, std::string_view operations,
+                           std::string_view policies, std::string_view step);
 
 // The storage after steps `first` to `last` (0: before the first operation; at most maxMapSteps
 // of them) of the same problem, for each policy: {"maps":[[[[name,start,length],...] for each
@@ -55,11 +57,5 @@ std::string allocationWhy(std::string_view blocks, std::string_view operations,
 // draws them, separated by commas: {"operations":"A+3,B+1,A-"} or {"error":...}.
 std::string generateOperations(std::string_view count, std::string_view maxSize,
                                std::string_view seed);
-
-// What a blockalloc session given `input` did to its storage, read by blockalloc's own dialogue:
-// {"blocks":N,"operations":"A+3,B+2,A-"}, its adds and frees that changed the map in order;
-// {"blocks":0,"operations":""} when it made no storage; or {"error":...} when the explorer cannot
-// take it (a name it cannot show, more blocks or operations than it draws).
-std::string blockallocOperations(std::string_view input);
 
 }  // namespace explorer

@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "allocation_problem.hpp"
+#include "blockalloc_session.hpp"
+#include "blocksim.hpp"
 #include "dialogue.hpp"
+#include "text_assertions.hpp"
 #include "text_streams.hpp"
 
 namespace {
@@ -20,6 +25,20 @@ std::vector<std::string> stringsOf(const std::string& json, const std::string& n
     for (auto it = std::sregex_iterator(json.begin(), json.end(), string);
          it != std::sregex_iterator(); ++it)
         found.push_back((*it)[1]);
+    return found;
+}
+
+// The strings of the array that follows `"name":` in `json`.
+std::vector<std::string> arrayOf(const std::string& json, const std::string& name) {
+    const std::size_t from = json.find("\"" + name + "\":[");
+    if (from == std::string::npos) return {};
+    const std::string rest = json.substr(from, json.find(']', from) - from);
+    std::vector<std::string> found;
+    const std::regex string("\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), string);
+         it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1]);
+    found.erase(found.begin());  // the name
     return found;
 }
 
@@ -102,8 +121,8 @@ TEST(Allocate, ARefusalSaysWhy) {
     // 10 free in the three holes, none of 5.
     const std::string json = explorer::allocate("16", std::string(threeHoles) + ",F+5", "first");
     EXPECT_EQ(stringsOf(json, "result").back(), "refused");
-    EXPECT_EQ(stringsOf(json, "reason").back(),
-              "needs 5 contiguous blocks, 10 free, largest hole 4");
+    EXPECT_EQ(stringsOf(json, "outcome").back(),
+              "refused: needs 5 contiguous blocks, 10 free, largest hole 4");
     EXPECT_EQ(
         stringsOf(explorer::allocationWhy("16", std::string(threeHoles) + ",F+5", "first", "7"),
                   "why")
@@ -172,11 +191,46 @@ TEST(AllocationMaps, TheStorageOfAWindowOfSteps) {
               R"({"error":"Last step: a whole number from 10 to 109."})");
 }
 
+// What each policy did at a step, and the figures after it, as the page says them.
+TEST(AllocationStep, SaysWhatEachPolicyDidAndTheFigures) {
+    const std::string ops = std::string(threeHoles) + ",F+5,A-";
+    EXPECT_EQ(explorer::allocationStep("16", ops, "lowest,first", "0"),
+              R"({"said":"Start: none of the 9 operations done yet.","figures":[)"
+              R"("At the start: 16 free blocks in 1 hole, largest hole 16, external )"
+              R"(fragmentation 0.00%, 0 file runs.","At the start: 16 free blocks in 1 hole, )"
+              R"(largest hole 16, external fragmentation 0.00%, 0 file runs."]})");
+    EXPECT_EQ(stringsOf(explorer::allocationStep("16", ops, "lowest,first", "8"), "said").back(),
+              "Step 8 of 9, \u2068F+5\u2069. Lowest: placed 0-2 5-6. First fit: refused: needs "
+              "5 contiguous blocks, 10 free, largest hole 4.");
+    EXPECT_EQ(arrayOf(explorer::allocationStep("16", ops, "first", "9"), "figures").at(0),
+              "After step 9: 10 free blocks in 3 holes, largest hole 4, external fragmentation "
+              "60.00%, 3 file runs.");
+    EXPECT_EQ(stringsOf(explorer::allocationStep("16", ops, "first", "9"), "said").back(),
+              "Step 9 of 9, \u2068A-\u2069. First fit: nothing to free.");
+    EXPECT_EQ(explorer::allocationStep("16", ops, "first", "10"),
+              R"({"error":"Step: a whole number from 0 to 9."})");
+}
+
+// The page draws operations as blocksim --random draws them, for the same count, largest size
+// and seed.
 TEST(GenerateOperations, AsBlocksimDrawsThem) {
-    EXPECT_EQ(explorer::generateOperations("5", "4", "0"),
-              explorer::generateOperations("5", "4", "0"));
-    EXPECT_NE(explorer::generateOperations("5", "4", "0"),
-              explorer::generateOperations("5", "4", "1"));
+    for (const std::string seed : {"0", "12345"}) {
+        const std::string drawn =
+            stringsOf(explorer::generateOperations("40", "4", seed), "operations").at(0);
+        const std::string csv = console::outputOf(
+            blocksim::runBlocksim,
+            {"--random=40", "--max-size=4", "--seed=" + seed, "--quiz", "--csv"}, "");
+        std::istringstream lines(csv);
+        std::string line;
+        std::getline(lines, line);  // the header
+        std::string asBlocksim;
+        while (std::getline(lines, line)) {
+            const std::size_t from = line.find(',', line.find(',') + 1) + 1;
+            if (!asBlocksim.empty()) asBlocksim += ',';
+            asBlocksim += line.substr(from, line.find(',', from) - from);
+        }
+        EXPECT_EQ(drawn, asBlocksim) << "seed " << seed;
+    }
     EXPECT_EQ(explorer::generateOperations("0", "4", "0"),
               R"({"error":"Count: a whole number from 1 to 2000."})");
     EXPECT_EQ(explorer::generateOperations("5", "1025", "0"),

@@ -13,7 +13,7 @@
 
 #include "lackey.hpp"
 #include "pages.hpp"
-#include "words.hpp"
+#include "word_cutter.hpp"
 
 namespace explorer {
 

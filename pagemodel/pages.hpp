@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "random.hpp"
-#include "words.hpp"
+#include "word_cutter.hpp"
 
 namespace pagemodel {
 

@@ -1,10 +1,8 @@
-// The blocks of a storage area as bits, for the lowest rule. Its adds take the lowest free blocks
-// hole after hole, and its frees give back files scattered in many small runs, so that a step
-// touches tens of holes: a bit a block, with a bit above for each word that has no free block
-// left (and so on up to one word), finds each next hole in a few word operations and frees a run
-// in the words it spans, where a tree of holes walks down and back up for each (ten times as long
-// on blocksim's benchmark). The holes and the largest are counted per 4,096 blocks, and per 64 of
-// those and so on, made anew only where blocks changed since they were last asked for.
+// The blocks of a storage area as bits, for the lowest rule: a bit a block, set when it is in use,
+// with a bit above for each word that has no free block left, and so on up to one word. The rule
+// takes the lowest free blocks hole after hole and a free gives back a file scattered in many
+// small runs: each next hole is found in a few word operations, and a run is marked in the words
+// it spans. Its holes and largest hole are counted by a BitSummary (bit_summary.hpp).
 #pragma once
 
 #include <algorithm>
@@ -15,19 +13,20 @@
 #include <memory>
 #include <vector>
 
+#include "bit_summary.hpp"
 #include "bit_words.hpp"
-#include "holes.hpp"
+#include "blocks.hpp"
 
 namespace blockmodel {
 
 // Each step of the lowest rule goes through a few of these for every hole it takes or frees:
 // they are written here, where the compiler can fit them into the rule's loop.
-class FreeBits {
+class UsedBits {
 public:
-    FreeBits() = default;
+    UsedBits() = default;
     // `blocks` free blocks, at least 1. The bits are memory the system gives zeroed and untouched,
     // so that a large storage costs memory only where files have been.
-    explicit FreeBits(Block blocks);
+    explicit UsedBits(Block blocks);
 
     using Word = bitwords::Word;
 
@@ -52,11 +51,9 @@ public:
     // Blocks first to first + count - 1, all in use, are free.
     void release(Block first, Block count);
 
-    // The holes and the largest hole: made anew from the 4,096-block pieces whose blocks changed
-    // since they were last asked for, and up from them. A take or a release then need not look at
-    // the blocks around its run.
-    [[nodiscard]] std::size_t holes() const { return whole().holes; }
-    [[nodiscard]] Block largest() const { return whole().longest; }
+    // The holes and the largest hole.
+    [[nodiscard]] std::size_t holes() const { return summary_.holes(); }
+    [[nodiscard]] Block largest() const { return summary_.largest(); }
 
 private:
     struct FreeWords {
@@ -67,17 +64,6 @@ private:
         std::unique_ptr<Word[], FreeWords> words;
         std::size_t count = 0;  // of bits
     };
-    // The free blocks of a piece of the storage: the run at its start, the run at its end and
-    // the longest, the holes in it (one that goes on past its ends counted too), and whether every
-    // block is free.
-    struct Span {
-        Block first = 0;
-        Block last = 0;
-        Block longest = 0;
-        Block holes = 0;
-        bool whole = true;
-    };
-
     // full_[0]'s words, a bit a block, and full_[1]'s, a bit a word of those.
     [[nodiscard]] Word* blockWords() const { return levelWords_[0]; }
     [[nodiscard]] Word* fullWords() const { return levelWords_[1]; }
@@ -94,15 +80,6 @@ private:
     // is past the top).
     void setFull(std::size_t level, std::size_t bit);
     void clearFull(std::size_t level, std::size_t bit);
-    // The span of piece `piece` of spans_[level] must be made anew, and those above it.
-    void changed(std::size_t piece);
-    void changedAbove(std::size_t piece);
-    // Makes the span of piece `piece` of spans_[level] anew if it changed, and those below it.
-    void refresh(std::size_t level, std::size_t piece) const;
-    [[nodiscard]] Span spanOfWords(std::size_t piece) const;
-    // The whole storage's span, made anew where it changed.
-    [[nodiscard]] const Span& whole() const;
-
     // full_[0] has a bit a block, set when it is in use; each level above a bit for each word of
     // the one below, set when all that word's bits are; the bits past the end are set, and each
     // level has one more word, full; the top level is one word, and there are at least three
@@ -115,20 +92,13 @@ private:
     std::array<Word*, mostLevels> levelWords_{};
     std::size_t levels_ = 0;
     std::size_t blockWordCount_ = 0;
-    // spans_[0] has a span for each 64 words of full_[0], each level above one for each 64 of
-    // the one below; the top level has one, the whole storage's.
-    mutable std::vector<std::vector<Span>> spans_;
-    // Set for each span of spans_[0] that must be made anew: a byte, tested in one instruction,
-    // for nearly every run taken or freed changes a piece. There are always spans above it.
-    mutable std::vector<std::uint8_t> stalePieces_;
-    // staleAbove_[level - 1] has a bit for each span of spans_[level], set the same way.
-    mutable std::vector<std::vector<Word>> staleAbove_;
+    BitSummary summary_;
 };
 
 // The next free word is mostly near: in a word that full_[1]'s same word or the one after it
 // shows (which of the two is chosen without a branch: it is as good as random), or found further
 // up.
-inline std::size_t FreeBits::nextFreeWord(std::size_t word) const {
+inline std::size_t UsedBits::nextFreeWord(std::size_t word) const {
     using namespace bitwords;
     if (word >= blockWordCount_) return blockWordCount_;
     const std::size_t above = word / wordBits;
@@ -141,10 +111,10 @@ inline std::size_t FreeBits::nextFreeWord(std::size_t word) const {
     return at * wordBits + lowestSet(notFull);
 }
 
-namespace freebits {
+namespace usedbits {
 
 // The lowest run of `free`, a word's free blocks, which has one.
-inline FreeBits::RunInWord lowestRun(std::size_t word, FreeBits::Word free) {
+inline UsedBits::RunInWord lowestRun(std::size_t word, UsedBits::Word free) {
     using namespace bitwords;
     const std::uint32_t start = lowestSet(free);
     // Adding the run's lowest bit clears the run and sets the bit above it.
@@ -153,22 +123,22 @@ inline FreeBits::RunInWord lowestRun(std::size_t word, FreeBits::Word free) {
     return {word, free & ~rest, free & rest, start, end - start};
 }
 
-}  // namespace freebits
+}  // namespace usedbits
 
-inline FreeBits::RunInWord FreeBits::runFrom(std::size_t word) const {
+inline UsedBits::RunInWord UsedBits::runFrom(std::size_t word) const {
     word = nextFreeWord(word);
     if (word == blockWordCount_) return {};
     // The bits past the storage's end are set: a clear bit is a free block.
-    return freebits::lowestRun(word, ~blockWords()[word]);
+    return usedbits::lowestRun(word, ~blockWords()[word]);
 }
 
-inline FreeBits::RunInWord FreeBits::runAfter(const RunInWord& run) const {
-    if (run.above != 0) return freebits::lowestRun(run.word, run.above);
+inline UsedBits::RunInWord UsedBits::runAfter(const RunInWord& run) const {
+    if (run.above != 0) return usedbits::lowestRun(run.word, run.above);
     return runFrom(run.word + 1);
 }
 
 // Each level above is looked at only when the word below fills up or stops being full.
-inline void FreeBits::setFull(std::size_t level, std::size_t bit) {
+inline void UsedBits::setFull(std::size_t level, std::size_t bit) {
     using namespace bitwords;
     for (; level < levels_; ++level, bit /= wordBits) {
         Word& word = levelWords_[level][bit / wordBits];
@@ -177,7 +147,7 @@ inline void FreeBits::setFull(std::size_t level, std::size_t bit) {
     }
 }
 
-inline void FreeBits::clearFull(std::size_t level, std::size_t bit) {
+inline void UsedBits::clearFull(std::size_t level, std::size_t bit) {
     using namespace bitwords;
     for (; level < levels_; ++level, bit /= wordBits) {
         Word& word = levelWords_[level][bit / wordBits];
@@ -187,15 +157,9 @@ inline void FreeBits::clearFull(std::size_t level, std::size_t bit) {
     }
 }
 
-inline void FreeBits::changed(std::size_t piece) {
-    if (stalePieces_[piece] != 0) return;
-    stalePieces_[piece] = 1;
-    changedAbove(piece / bitwords::wordBits);
-}
-
 // Word by word; most runs lie in one. full_[3] and up are told only when full_[2]'s word fills up
 // or stops being full, a few times in a hundred.
-inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
+inline void UsedBits::markWord(std::size_t word, Word mask, bool inUse) {
     using namespace bitwords;
     Word& bits = blockWords()[word];
     // The word's bits in full_[1] and full_[2] are written whether they change or not: whether a
@@ -218,10 +182,10 @@ inline void FreeBits::markWord(std::size_t word, Word mask, bool inUse) {
         bits &= ~mask;
         if (twoAboveWasFull) clearFull(3, piece / wordBits);
     }
-    changed(piece);
+    summary_.changed(piece);
 }
 
-inline void FreeBits::mark(Block first, Block end, bool inUse) {
+inline void UsedBits::mark(Block first, Block end, bool inUse) {
     using namespace bitwords;
     const std::size_t lastWord = (end - 1) / wordBits;
     // The bits below `end` in its word: all of them when it ends the word.
@@ -232,8 +196,8 @@ inline void FreeBits::mark(Block first, Block end, bool inUse) {
     markWord(lastWord, mask & lastMask, inUse);
 }
 
-inline void FreeBits::take(Block first, Block count) { mark(first, first + count, true); }
+inline void UsedBits::take(Block first, Block count) { mark(first, first + count, true); }
 
-inline void FreeBits::release(Block first, Block count) { mark(first, first + count, false); }
+inline void UsedBits::release(Block first, Block count) { mark(first, first + count, false); }
 
 }  // namespace blockmodel

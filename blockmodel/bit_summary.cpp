@@ -1,30 +1,28 @@
-#include "free_bits.hpp"
+#include "bit_summary.hpp"
 
 #include <algorithm>
-#include <new>
 
 namespace blockmodel {
 using namespace bitwords;
 
-FreeBits::FreeBits(Block blocks) {
-    std::size_t bits = blocks;
-    do {
-        const std::size_t words = wordsFor(bits);
-        Bits level{std::unique_ptr<Word[], FreeWords>(
-                       static_cast<Word*>(std::calloc(words + 1, sizeof(Word)))),
-                   bits};
-        if (!level.words) throw std::bad_alloc();
-        if (bits % wordBits != 0) level.words[words - 1] = bitsFrom(bits);
-        level.words[words] = allSet;
-        full_.push_back(std::move(level));
-        bits = words;
-    } while (bits > 1 || full_.size() < 3);
-    levels_ = full_.size();
-    for (std::size_t level = 0; level < levels_; ++level)
-        levelWords_.at(level) = full_[level].words.get();
-    blockWordCount_ = wordsFor(blocks);
+namespace {
+
+// The span of two pieces side by side: a hole across the border is one.
+template <typename Span>
+Span join(const Span& low, const Span& high) {
+    const Block across = low.freeAtEnd > 0 && high.freeAtStart > 0 ? 1 : 0;
+    return {low.whole ? low.freeAtStart + high.freeAtStart : low.freeAtStart,
+            high.whole ? low.freeAtEnd + high.freeAtEnd : high.freeAtEnd,
+            std::max({low.longest, high.longest, low.freeAtEnd + high.freeAtStart}),
+            low.holes + high.holes - across, low.whole && high.whole};
+}
+
+}  // namespace
+
+BitSummary::BitSummary(const Word* words, Block blocks)
+    : words_(words), wordCount_(wordsFor(blocks)) {
     // Every piece is free but the last, which may end in blocks past the storage's end.
-    std::size_t pieces = wordsFor(wordsFor(blocks));
+    std::size_t pieces = wordsFor(wordCount_);
     const Block pieceBlocks = wordBits * wordBits;
     spans_.emplace_back(pieces, Span{pieceBlocks, pieceBlocks, pieceBlocks, 1, true});
     stalePieces_.assign(pieces, 0);
@@ -37,26 +35,8 @@ FreeBits::FreeBits(Block blocks) {
     refresh(spans_.size() - 1, 0);
 }
 
-// Up the levels until a word has a clear bit at or after the place, then down its lowest ones to
-// full_[0]'s word.
-std::size_t FreeBits::nextFreeWordAbove(std::size_t level, std::size_t bit) const {
-    for (; level < levels_; ++level) {
-        const std::size_t word = bit / wordBits;
-        if (word >= wordsFor(full_[level].count)) return blockWordCount_;
-        const Word clear = ~levelWords_[level][word] & bitsFrom(bit);
-        if (clear == 0) {
-            bit = word + 1;
-            continue;
-        }
-        bit = word * wordBits + lowestSet(clear);
-        while (--level > 0) bit = bit * wordBits + lowestSet(~levelWords_[level][bit]);
-        return bit;
-    }
-    return blockWordCount_;
-}
-
 // A stale piece's pieces above are stale already.
-void FreeBits::changedAbove(std::size_t piece) {
+void BitSummary::changedAbove(std::size_t piece) {
     for (std::vector<Word>& stale : staleAbove_) {
         Word& word = stale[piece / wordBits];
         if ((word & bitOf(piece)) != 0) return;
@@ -65,31 +45,17 @@ void FreeBits::changedAbove(std::size_t piece) {
     }
 }
 
-namespace {
-
-// The span of two pieces side by side: a hole across the border is one.
-template <typename Span>
-Span join(const Span& low, const Span& high) {
-    const Block across = low.last > 0 && high.first > 0 ? 1 : 0;
-    return {low.whole ? low.first + high.first : low.first,
-            high.whole ? low.last + high.last : high.last,
-            std::max({low.longest, high.longest, low.last + high.first}),
-            low.holes + high.holes - across, low.whole && high.whole};
-}
-
-}  // namespace
-
-FreeBits::Span FreeBits::spanOfWords(std::size_t piece) const {
+BitSummary::Span BitSummary::spanOfWords(std::size_t piece) const {
     Span span;
-    const std::size_t end = std::min(wordsFor(full_[0].count), (piece + 1) * wordBits);
+    const std::size_t end = std::min(wordCount_, (piece + 1) * wordBits);
     for (std::size_t word = piece * wordBits; word < end; ++word) {
-        const Word inUse = full_[0].words[word];
+        const Word inUse = words_[word];
         Span ofWord{0, 0, 0, 0, false};
         if (inUse == 0) {
             ofWord = {wordBits, wordBits, wordBits, 1, true};
         } else if (inUse != allSet) {
-            ofWord.first = lowestSet(inUse);
-            ofWord.last = leadingClear(inUse);
+            ofWord.freeAtStart = lowestSet(inUse);
+            ofWord.freeAtEnd = leadingClear(inUse);
             for (Word run = ~inUse; run != 0; run &= run << 1U) ++ofWord.longest;
             // A hole starts at each free block whose block below is in use.
             for (Word starts = ~inUse & (inUse << 1U | 1U); starts != 0; starts &= starts - 1)
@@ -101,7 +67,7 @@ FreeBits::Span FreeBits::spanOfWords(std::size_t piece) const {
 }
 
 // `level` is 1 or above: the spans of spans_[0] are made from the words, each when its byte says.
-void FreeBits::refresh(std::size_t level, std::size_t piece) const {  // NOLINT(misc-no-recursion)
+void BitSummary::refresh(std::size_t level, std::size_t piece) const {  // NOLINT(misc-no-recursion)
     Word& stale = staleAbove_[level - 1][piece / wordBits];
     if ((stale & bitOf(piece)) == 0) return;
     stale &= ~bitOf(piece);
@@ -124,7 +90,7 @@ void FreeBits::refresh(std::size_t level, std::size_t piece) const {  // NOLINT(
     spans_[level][piece] = span;
 }
 
-const FreeBits::Span& FreeBits::whole() const {
+const BitSummary::Span& BitSummary::whole() const {
     static const Span none{0, 0, 0, 0, false};
     if (spans_.empty()) return none;
     refresh(spans_.size() - 1, 0);

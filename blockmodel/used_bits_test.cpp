@@ -1,4 +1,4 @@
-#include "free_bits.hpp"
+#include "used_bits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "holes.hpp"
 #include "random.hpp"
 #include "storage.hpp"
 
@@ -41,15 +42,15 @@ struct PlainBlocks {
     }
     // The lowest run of free blocks from block `from` on, cut at its word's end, as the bits give
     // it: with the word's free blocks above it.
-    [[nodiscard]] FreeBits::RunInWord runFrom(std::size_t from) const {
+    [[nodiscard]] UsedBits::RunInWord runFrom(std::size_t from) const {
         for (std::size_t block = from; block < free.size(); ++block) {
             if (!free[block]) continue;
-            FreeBits::RunInWord run{block / 64, 0, 0, static_cast<std::uint32_t>(block % 64), 0};
+            UsedBits::RunInWord run{block / 64, 0, 0, static_cast<std::uint32_t>(block % 64), 0};
             for (std::size_t bit = run.start; bit < 64 && run.word * 64 + bit < free.size();
                  ++bit) {
                 if (!free[run.word * 64 + bit]) continue;
                 const bool inRun = bit == run.start + run.size;
-                (inRun && run.above == 0 ? run.blocks : run.above) |= FreeBits::Word{1} << bit;
+                (inRun && run.above == 0 ? run.blocks : run.above) |= UsedBits::Word{1} << bit;
                 if (inRun && run.above == 0) ++run.size;
             }
             return run;
@@ -61,10 +62,10 @@ struct PlainBlocks {
 // Storages around the sizes where a word, a piece of 4,096 blocks and a piece of 64 pieces end,
 // with runs taken from anywhere in holes (splitting them) and freed again, some short and some
 // across many words: the holes, the largest and the runs found agree with the plain count.
-TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
+TEST(UsedBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
     for (const Block blocks : {1U, 63U, 64U, 65U, 4095U, 4096U, 4097U, 262145U}) {
         basics::Generator draw(blocks);
-        FreeBits bits(blocks);
+        UsedBits bits(blocks);
         PlainBlocks plain{std::vector<bool>(blocks, true)};
         std::vector<Hole> taken;
         const Block longest = blocks > 4096 ? 9000 : blocks;
@@ -92,9 +93,9 @@ TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
             ASSERT_EQ(bits.largest(), plain.largest()) << where;
             for (int probe = 0; probe < 4; ++probe) {
                 const auto word = static_cast<std::size_t>(draw.below(blocks / 64 + 1));
-                const FreeBits::RunInWord found = bits.runFrom(word);
-                const FreeBits::RunInWord expected = plain.runFrom(word * 64);
-                const auto fields = [](const FreeBits::RunInWord& run) {
+                const UsedBits::RunInWord found = bits.runFrom(word);
+                const UsedBits::RunInWord expected = plain.runFrom(word * 64);
+                const auto fields = [](const UsedBits::RunInWord& run) {
                     return std::make_tuple(run.word, run.blocks, run.above, run.start, run.size);
                 };
                 ASSERT_EQ(fields(found), fields(expected)) << where << ", from word " << word;
@@ -109,18 +110,18 @@ TEST(FreeBits, AgreeWithAPlainCountAtEveryEdgeOfTheirWords) {
 
 // Blocks that fill whole words of every level (64 words of blocks, and 64 of those, twice) are
 // passed over, and a block freed among them is found again, at each level.
-TEST(FreeBits, RunsAreFoundPastFullWordsOfEveryLevel) {
+TEST(UsedBits, RunsAreFoundPastFullWordsOfEveryLevel) {
     constexpr Block pieceOfPieces = 64 * 64 * 64;
-    FreeBits bits(3 * pieceOfPieces + 7);
+    UsedBits bits(3 * pieceOfPieces + 7);
     const Block filled = 2 * pieceOfPieces + 5 * 64 * 64 + 3;
     bits.take(0, filled);
-    const auto firstOf = [](const FreeBits::RunInWord& run) {
+    const auto firstOf = [](const UsedBits::RunInWord& run) {
         return run.size == 0 ? Block{0} : static_cast<Block>(run.word * 64 + run.start);
     };
     EXPECT_EQ(firstOf(bits.runFrom(0)), filled);
     for (const Block freed : {Block{5000}, pieceOfPieces - 1, pieceOfPieces + 64 * 64}) {
         bits.release(freed, 1);
-        const FreeBits::RunInWord run = bits.runFrom(0);
+        const UsedBits::RunInWord run = bits.runFrom(0);
         EXPECT_EQ(firstOf(run), freed);
         EXPECT_EQ(firstOf(bits.runAfter(run)), filled) << "after " << freed;
         EXPECT_EQ(bits.holes(), 2U);
@@ -130,8 +131,8 @@ TEST(FreeBits, RunsAreFoundPastFullWordsOfEveryLevel) {
 }
 
 // A storage of the largest size costs memory only for the words its files touch.
-TEST(FreeBits, TheLargestStorageTakesAndFreesAtItsEnds) {
-    FreeBits bits(mostBlocks);
+TEST(UsedBits, TheLargestStorageTakesAndFreesAtItsEnds) {
+    UsedBits bits(mostBlocks);
     const std::size_t lastWord = (mostBlocks - 1) / 64;
     bits.take(mostBlocks - 3, 3);
     EXPECT_EQ(bits.largest(), mostBlocks - 3);
@@ -139,7 +140,7 @@ TEST(FreeBits, TheLargestStorageTakesAndFreesAtItsEnds) {
     EXPECT_EQ(bits.runFrom(lastWord).size, mostBlocks % 64 - 3);
     bits.take(0, 1);
     EXPECT_EQ(bits.holes(), 1U);
-    EXPECT_EQ(bits.runFrom(0).blocks, ~FreeBits::Word{1});
+    EXPECT_EQ(bits.runFrom(0).blocks, ~UsedBits::Word{1});
     bits.release(mostBlocks - 3, 3);
     EXPECT_EQ(bits.largest(), mostBlocks - 1);
     EXPECT_EQ(bits.runFrom(lastWord).size, mostBlocks % 64);
