@@ -17,25 +17,36 @@ struct NameList {
     std::optional<std::string> unknown;  // the first name that is none of them, if one is not
 };
 
-// Reads `list`, names separated by commas, against `known` (entries with a `name`); `all`
-// anywhere names every entry in their order. An empty name (an empty list, or two commas in a
-// row) is unknown.
-template <typename Entry, std::size_t count>
+// Every entry is in `all`.
+struct EveryEntry {
+    template <typename Entry>
+    bool operator()(const Entry& /*entry*/) const {
+        return true;
+    }
+};
+
+// Reads `list`, names separated by commas, against `known` (entries with a `name`); `all` names
+// every entry that `inAll` takes, in their order, where it stands in the list. A name given twice
+// counts once, where it was first named. An empty name (an empty list, or two commas in a row) is
+// unknown.
+template <typename Entry, std::size_t count, typename InAll = EveryEntry>
 NameList nameList(std::string_view list, const std::array<Entry, count>& known,
-                  std::string_view all = "all") {
+                  std::string_view all = "all", InAll inAll = {}) {
     NameList read;
-    bool every = false;
+    const auto choose = [&](std::size_t index) {
+        if (std::find(read.chosen.begin(), read.chosen.end(), index) == read.chosen.end())
+            read.chosen.push_back(index);
+    };
     for (;;) {
         const std::size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
         const auto* const found = std::find_if(
             known.begin(), known.end(), [&](const Entry& entry) { return entry.name == name; });
         if (name == all) {
-            every = true;
+            for (std::size_t index = 0; index < count; ++index)
+                if (inAll(known[index])) choose(index);
         } else if (found != known.end()) {
-            const auto index = static_cast<std::size_t>(found - known.begin());
-            if (std::find(read.chosen.begin(), read.chosen.end(), index) == read.chosen.end())
-                read.chosen.push_back(index);
+            choose(static_cast<std::size_t>(found - known.begin()));
         } else {
             read.unknown = std::string(name);
             read.chosen.clear();
@@ -43,10 +54,6 @@ NameList nameList(std::string_view list, const std::array<Entry, count>& known,
         }
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
-    }
-    if (every) {
-        read.chosen.clear();
-        for (std::size_t index = 0; index < count; ++index) read.chosen.push_back(index);
     }
     return read;
 }
@@ -59,10 +66,10 @@ struct Chosen {
 };
 
 // nameList(), each entry named given as its `field` (a policy's enum value, say).
-template <typename Entry, std::size_t count, typename Value>
+template <typename Entry, std::size_t count, typename Value, typename InAll = EveryEntry>
 Chosen<Value> choose(std::string_view list, const std::array<Entry, count>& known,
-                     Value Entry::*field, std::string_view all = "all") {
-    const NameList read = nameList(list, known, all);
+                     Value Entry::*field, std::string_view all = "all", InAll inAll = {}) {
+    const NameList read = nameList(list, known, all, inAll);
     Chosen<Value> named;
     named.unknown = read.unknown;
     for (const std::size_t index : read.chosen) named.chosen.push_back(known[index].*field);

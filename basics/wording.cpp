@@ -12,6 +12,12 @@ std::string decimal(std::uint64_t value) {
     return {digits.data(), static_cast<std::size_t>(end - digits.data())};
 }
 
+std::string grouped(std::uint64_t value) {
+    std::string digits = decimal(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
 std::string counted(std::size_t count, std::string_view thing) {
     std::string text = decimal(count) + " " + std::string(thing);
     if (count != 1) text += 's';
@@ -26,8 +32,6 @@ std::size_t columnsOf(std::string_view text) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-std::string isolated(std::string_view name) {
-    return "\u2068" + std::string(name) + "\u2069";
-}
+std::string isolated(std::string_view name) { return "\u2068" + std::string(name) + "\u2069"; }
 
 }  // namespace basics

@@ -11,6 +11,9 @@ namespace basics {
 // The number in decimal.
 std::string decimal(std::uint64_t value);
 
+// The number with its thousands set apart by commas, as the page writes counts: "505,888".
+std::string grouped(std::uint64_t value);
+
 // "3 faults", "1 hit": a count and its thing, plural unless one.
 std::string counted(std::size_t count, std::string_view thing);
 

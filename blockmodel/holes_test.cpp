@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "random.hpp"
+#include "generator.hpp"
 
 namespace blockmodel {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "holes.hpp"
-#include "random.hpp"
+#include "generator.hpp"
 
 namespace blockmodel {
 

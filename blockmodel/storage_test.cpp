@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "operations.hpp"
-#include "random.hpp"
+#include "generator.hpp"
 #include "storage_words.hpp"
 
 namespace blockmodel {

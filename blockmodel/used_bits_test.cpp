@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "holes.hpp"
-#include "random.hpp"
+#include "generator.hpp"
 #include "storage.hpp"
 
 namespace blockmodel {

@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace explorer {
+#include "limits.hpp"
 
-// The storage is given for at most this many steps at a time: the page draws a window of them.
-inline constexpr std::size_t maxMapSteps = 100;
+namespace explorer {
 
 // The allocation policies as the page offers them: [{"name":"lowest","title":"Lowest"},...].
 std::string allocationPolicyList();

@@ -9,16 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "limits.hpp"
 #include "names.hpp"
 #include "operations.hpp"
 #include "policy.hpp"
 #include "storage.hpp"
 
 namespace explorer {
-
-// A strip has a row per step and a cell per block: beyond these it could not be read.
-inline constexpr std::size_t maxBlocks = 1024;
-inline constexpr std::size_t maxOperations = 2000;
 
 struct AllocationProblem {
     blockmodel::Block blocks = 0;

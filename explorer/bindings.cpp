@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "allocation.hpp"
+#include "blockalloc_session.hpp"
 #include "explorer.hpp"
+#include "limits.hpp"
 #include "trace.hpp"
 #include "whole_number.hpp"
 
@@ -28,13 +30,30 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* explorer_policies() { return keep(explorer::policyList()); }
 
+EMSCRIPTEN_KEEPALIVE const char* explorer_limits() { return keep(explorer::limits()); }
+
 EMSCRIPTEN_KEEPALIVE const char* explorer_explore(const char* references,
-                                                  std::size_t referencesSize, const char* frames,
-                                                  std::size_t framesSize, const char* policies,
-                                                  std::size_t policiesSize, const char* seed,
-                                                  std::size_t seedSize) {
-    return keep(explorer::explore({references, referencesSize}, {frames, framesSize},
-                                  {policies, policiesSize}, {seed, seedSize}));
+                                                  std::size_t referencesSize, const char* policies,
+                                                  std::size_t policiesSize, const char* settings,
+                                                  std::size_t settingsSize) {
+    return keep(explorer::explore({references, referencesSize}, {policies, policiesSize},
+                                  {settings, settingsSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* explorer_step(const char* references, std::size_t referencesSize,
+                                               const char* policies, std::size_t policiesSize,
+                                               const char* settings, std::size_t settingsSize,
+                                               const char* step, std::size_t stepSize) {
+    return keep(explorer::explorerStep({references, referencesSize}, {policies, policiesSize},
+                                       {settings, settingsSize}, {step, stepSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* explorer_why(const char* references, std::size_t referencesSize,
+                                              const char* policy, std::size_t policySize,
+                                              const char* settings, std::size_t settingsSize,
+                                              const char* step, std::size_t stepSize) {
+    return keep(explorer::explorerWhy({references, referencesSize}, {policy, policySize},
+                                      {settings, settingsSize}, {step, stepSize}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* explorer_generate(const char* count, std::size_t countSize,
@@ -59,6 +78,14 @@ EMSCRIPTEN_KEEPALIVE const char* allocation_allocate(const char* blocks, std::si
                                                      std::size_t policiesSize) {
     return keep(explorer::allocate({blocks, blocksSize}, {operations, operationsSize},
                                    {policies, policiesSize}));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* allocation_step(const char* blocks, std::size_t blocksSize,
+                                                 const char* operations, std::size_t operationsSize,
+                                                 const char* policies, std::size_t policiesSize,
+                                                 const char* step, std::size_t stepSize) {
+    return keep(explorer::allocationStep({blocks, blocksSize}, {operations, operationsSize},
+                                         {policies, policiesSize}, {step, stepSize}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* allocation_maps(const char* blocks, std::size_t blocksSize,
@@ -110,20 +137,18 @@ EMSCRIPTEN_KEEPALIVE const char* trace_feed(const char* piece, std::size_t piece
     return keep("{}");
 }
 
-EMSCRIPTEN_KEEPALIVE const char* trace_finish(const char* firstCount, std::size_t firstCountSize) {
+EMSCRIPTEN_KEEPALIVE const char* trace_finish(const char* name, std::size_t nameSize) {
     if (!trace) return keep(R"({"error":"No trace is open."})");
-    const std::optional<std::uint64_t> count =
-        basics::wholeNumber({firstCount, firstCountSize}, 0, explorer::maxReferences);
-    return keep(trace->finish(count ? static_cast<std::size_t>(*count) : 0));
+    return keep(trace->finish({name, nameSize}));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* trace_faults(const char* policy, std::size_t policySize,
                                               const char* index, std::size_t indexSize,
-                                              const char* seed, std::size_t seedSize) {
+                                              const char* settings, std::size_t settingsSize) {
     if (!trace) return keep(R"({"error":"No trace is open."})");
     const std::optional<std::uint64_t> at =
         basics::wholeNumber({index, indexSize}, 0, explorer::mostTraceFrames);
     return keep(trace->faults({policy, policySize}, at ? static_cast<std::size_t>(*at) : 0,
-                              {seed, seedSize}));
+                              {settings, settingsSize}));
 }
 }

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <vector>
 
 #include "console.hpp"
+#include "generator.hpp"
 #include "json.hpp"
 #include "memory_streams.hpp"
-#include "pages.hpp"
 #include "reference_string.hpp"
-#include "replacement.hpp"
+#include "replacement_problem.hpp"
+#include "step_words.hpp"
 #include "whole_number.hpp"
+#include "word_cutter.hpp"
+#include "wording.hpp"
 
 namespace explorer {
 namespace {
@@ -20,66 +22,76 @@ namespace {
 using pagemodel::PageId;
 using pagemodel::Policy;
 
-// One policy's replay, with what explains each victim.
-void writeReplay(Json& json, Policy policy, std::size_t frames, const pagemodel::Problem& problem,
-                 const pagemodel::PageIds& nextUses) {
-    const pagemodel::PageIds& pages = problem.pages;
-    const std::size_t count = pages.size();
-    std::vector<std::size_t> hitOf(count);
-    std::vector<std::size_t> slotOf(count);
-    std::vector<long long> victimOf(count, -1);
-    std::vector<std::size_t> whyOf(count, 0);
-    std::vector<long long> slotsAfter(count * frames, -1);
-    std::vector<std::size_t> loadedAt(frames, 0);                // step, from 1, per slot
-    std::vector<std::size_t> lastUse(problem.distinctPages, 0);  // position, per page
-    const bool clock = policy == Policy::clock;
-    std::vector<std::size_t> handAfter(clock ? count : 0);
-    std::vector<std::size_t> bitsAfter(clock ? count * frames : 0);
-    std::size_t faults = 0;
+const auto writeNumber = [](Json& out, auto value) { out.number(value); };
 
-    pagemodel::Simulation simulation(policy, frames, problem);
-    for (std::size_t p = 0; p < count; ++p) {
-        const std::size_t handBefore = clock ? simulation.clockHand()->slot : 0;
+// What the grid draws of one policy's replay, step by step.
+struct Drawn {
+    std::vector<std::uint8_t> hit;
+    std::vector<std::size_t> slot;
+    std::vector<long long> victim;
+    std::vector<long long> slots;  // K a step, -1 for a free slot
+    std::vector<pagemodel::Flag> referenced, modified;
+    std::vector<std::string> counter;
+    std::vector<std::size_t> hand;
+    std::vector<std::uint64_t> age;
+    std::vector<std::vector<PageId>> writtenBack;
+};
+
+bool shows(Policy policy, pagemodel::Shows what) {
+    return (pagemodel::namesOf(policy).shows & what) != 0;
+}
+
+void writeReplay(Json& json, Policy policy, const ReplacementProblem& problem) {
+    const std::size_t frames = problem.frames;
+    const bool writes = problem.references.writes.any();
+    Drawn drawn;
+    pagemodel::Simulation simulation(policy, frames, problem.problem());
+    while (!simulation.done()) {
         const pagemodel::Step<PageId> step = simulation.next();
-        hitOf[p] = step.hit ? 1 : 0;
-        slotOf[p] = step.slot;
-        if (!step.hit) ++faults;
-        if (step.replaced) {
-            victimOf[p] = step.victim;
-            if (policy == Policy::fifo) whyOf[p] = loadedAt[step.slot];
-            if (policy == Policy::lru) whyOf[p] = lastUse[step.victim] + 1;
-            if (clock) whyOf[p] = handBefore + 1;
-            if (policy == Policy::opt) {
-                const PageId next = nextUses[lastUse[step.victim]];
-                whyOf[p] = next == pagemodel::noNextUse ? 0 : next + 1;
-            }
+        drawn.hit.push_back(step.hit ? 1 : 0);
+        drawn.slot.push_back(step.slot);
+        drawn.victim.push_back(step.replaced ? static_cast<long long>(step.victim) : -1);
+        const pagemodel::FrameBits& bits = simulation.bits();
+        for (std::size_t f = 0; f < frames; ++f) {
+            const bool used = f < simulation.used();
+            drawn.slots.push_back(used ? static_cast<long long>(simulation.slots()[f]) : -1);
+            drawn.referenced.push_back(used ? bits.referenced[f] : 0);
+            drawn.modified.push_back(used ? bits.modified[f] : 0);
+            drawn.counter.push_back(used ? simulation.counter(f).value_or("") : "");
+            drawn.age.push_back(used ? simulation.age(f).value_or(0) : 0);
         }
-        if (!step.hit) loadedAt[step.slot] = p + 1;
-        lastUse[pages[p]] = p;
-        const std::vector<PageId>& slots = simulation.slots();
-        for (std::size_t f = 0; f < simulation.used(); ++f) slotsAfter[p * frames + f] = slots[f];
-        if (clock) {
-            const pagemodel::ClockHand hand = *simulation.clockHand();
-            handAfter[p] = hand.slot;
-            std::copy(hand.useBits, hand.useBits + frames,
-                      bitsAfter.begin() + static_cast<std::ptrdiff_t>(p * frames));
-        }
+        drawn.hand.push_back(simulation.hand().value_or(0));
+        drawn.writtenBack.push_back(simulation.writtenBack());
     }
-
-    const auto writeNumber = [](Json& out, auto value) { out.number(value); };
+    const pagemodel::Totals totals = simulation.totals();
     json.raw("{").field("name").string(pagemodel::nameOf(policy));
     json.field("title").string(pagemodel::titleOf(policy));
-    json.field("faults").number(faults).field("hits").number(count - faults);
-    json.field("totals").string(pagemodel::totalsSentence(policy, {count, faults}));
-    json.field("hit").array(hitOf, writeNumber);
-    json.field("slot").array(slotOf, writeNumber);
-    json.field("victim").array(victimOf, writeNumber);
-    json.field("why").array(whyOf, writeNumber);
-    json.field("slots").array(slotsAfter, writeNumber);
-    if (clock) {
-        json.field("hand").array(handAfter, writeNumber);
-        json.field("bits").array(bitsAfter, writeNumber);
+    json.field("faults").number(totals.faults).field("hits").number(totals.hits());
+    if (writes) {
+        json.field("writeBacks").number(totals.writeBacks);
+        json.field("dirtyAtEnd").number(totals.dirtyAtEnd);
     }
+    json.field("totals").string(pagemodel::totalsSentence(policy, totals, writes));
+    json.field("hit").array(drawn.hit, writeNumber);
+    json.field("slot").array(drawn.slot, writeNumber);
+    json.field("victim").array(drawn.victim, writeNumber);
+    json.field("slots").array(drawn.slots, writeNumber);
+    if (writes) {
+        json.field("dirty").array(drawn.modified, writeNumber);
+        json.field("writtenBack")
+            .array(drawn.writtenBack, [](Json& out, const std::vector<PageId>& pages) {
+                out.array(pages, writeNumber);
+            });
+    }
+    if (shows(policy, pagemodel::showsReferenced))
+        json.field("referenced").array(drawn.referenced, writeNumber);
+    if (shows(policy, pagemodel::showsModified))
+        json.field("modified").array(drawn.modified, writeNumber);
+    if (shows(policy, pagemodel::showsCounter))
+        json.field("counter").array(drawn.counter,
+                                    [](Json& out, const std::string& text) { out.string(text); });
+    if (shows(policy, pagemodel::showsHand)) json.field("hand").array(drawn.hand, writeNumber);
+    if (shows(policy, pagemodel::showsAge)) json.field("age").array(drawn.age, writeNumber);
     json.raw("}");
 }
 
@@ -89,76 +101,28 @@ std::size_t chartFramesFor(std::size_t frames, std::size_t distinctPages) {
     return std::max(frames, enough);
 }
 
-}  // namespace
-
-std::string policyList() {
-    Json json;
-    json.array(pagemodel::policies, [](Json& out, const pagemodel::PolicyNames& names) {
-        out.raw("{").field("name").string(names.name).field("title").string(names.title).raw("}");
-    });
-    return json.take();
-}
-
-std::string explore(std::string_view referencesText, std::string_view framesText,
-                    std::string_view policiesText, std::string_view seedText) {
-    const std::optional<std::uint64_t> framesRead = basics::wholeNumber(framesText, 1, maxFrames);
-    if (!framesRead) return notInRange("Frames", 1, maxFrames);
-    const auto frames = static_cast<std::size_t>(*framesRead);
-    const std::optional<std::uint64_t> seed = basics::wholeNumber(seedText, 0, anySeed);
-    if (!seed) return notInRange("Seed", 0, anySeed);
-    if (policiesText.empty()) return errorJson("Policies: choose at least one.");
-    const pagemodel::PolicyList read = pagemodel::policyList(policiesText);
-    if (read.unknown) return errorJson("Policies: " + pagemodel::policyNamesJoined(" or ") + ".");
-    const std::vector<Policy>& chosen = read.chosen;
-
-    pagemodel::References references;
-    basics::WordCutter cutter;
-    bool tooMany = false;
-    const auto add = [&](std::string_view word) {
-        if (references.pages.size() == maxReferences) {
-            tooMany = true;
-            return;
-        }
-        references.add(word);
-    };
-    cutter.feed(referencesText, add);
-    cutter.finish(add);
-    if (tooMany) {
-        return errorJson("References: the explorer draws up to " + std::to_string(maxReferences) +
-                         " of them; pagesim takes any number.");
-    }
-
-    const std::size_t distinct = references.names.size();
-    const pagemodel::Problem problem{references.pages, distinct, *seed};
-    // Only OPT's reasons need the next uses.
-    const bool opt = std::find(chosen.begin(), chosen.end(), Policy::opt) != chosen.end();
-    const pagemodel::PageIds nextUses =
-        opt ? pagemodel::nextUsesOf(references.pages, distinct) : pagemodel::PageIds();
-
-    Json json;
-    json.raw("{").field("pages").arrayOf(distinct, [&](Json& out, std::size_t page) {
-        out.string(references.names.name(static_cast<PageId>(page)));
-    });
-    json.field("references").array(references.pages, [](Json& out, PageId page) {
-        out.number(page);
-    });
-    json.field("frames").number(frames);
-    json.field("policies").array(chosen, [&](Json& out, Policy policy) {
-        writeReplay(out, policy, frames, problem, nextUses);
-    });
-    // Frame counts from 1: entry i of each row is for i + 1 frames.
-    const std::size_t chartFrames = chartFramesFor(frames, distinct);
+void writeChart(Json& json, const ReplacementProblem& problem) {
+    const std::vector<Policy>& chosen = problem.policies;
+    const std::size_t chartFrames = chartFramesFor(problem.frames, problem.references.names.size());
     json.field("chart").raw("{").field("frames").arrayOf(
         chartFrames, [](Json& out, std::size_t i) { out.number(i + 1); });
+    // Frame counts from 1: entry i of each row is for i + 1 frames.
     std::vector<std::vector<std::size_t>> faults;
+    std::vector<std::vector<std::size_t>> writeBacks;
     for (const Policy policy : chosen) {
         std::vector<std::size_t>& row = faults.emplace_back(chartFrames);
-        for (std::size_t i = 0; i < chartFrames; ++i)
-            row[i] = pagemodel::totalsOf(policy, i + 1, problem).faults;
+        std::vector<std::size_t>& written = writeBacks.emplace_back(chartFrames);
+        for (std::size_t i = 0; i < chartFrames; ++i) {
+            const pagemodel::Totals totals = pagemodel::totalsOf(policy, i + 1, problem.problem());
+            row[i] = totals.faults;
+            written[i] = totals.writeBacks;
+        }
     }
-    json.field("faults").array(faults, [&](Json& out, const std::vector<std::size_t>& row) {
-        out.array(row, [](Json& value, std::size_t count) { value.number(count); });
-    });
+    const auto writeRows = [](Json& out, const std::vector<std::size_t>& row) {
+        out.array(row, writeNumber);
+    };
+    json.field("faults").array(faults, writeRows);
+    if (problem.references.writes.any()) json.field("writeBacks").array(writeBacks, writeRows);
     // Each rise, where more frames fault more.
     struct Rise {
         std::size_t policy;  // its index among those chosen
@@ -175,7 +139,152 @@ std::string explore(std::string_view referencesText, std::string_view framesText
             pagemodel::beladysAnomaly(chosen[rise.policy], i, row[i - 1], i + 1, row[i]));
         out.raw("}");
     });
-    json.raw("}}");
+    json.raw("}");
+}
+
+// The step a text asks for, from `least` to `most`: nothing, or what is wrong with it.
+std::optional<std::string> readStep(std::string_view text, std::size_t least, std::size_t most,
+                                    std::size_t& step) {
+    const std::optional<std::uint64_t> read = basics::wholeNumber(text, least, most);
+    if (!read) return notInRange("Step", least, most);
+    step = static_cast<std::size_t>(*read);
+    return std::nullopt;
+}
+
+// A page as the page's sentences name it.
+std::string nameOf(const ReplacementProblem& problem, PageId page) {
+    return basics::isolated(problem.references.names.name(page));
+}
+
+// A step with its pages by name, for the words of the step.
+pagemodel::Step<std::string> named(const ReplacementProblem& problem,
+                                   const pagemodel::Step<PageId>& step) {
+    return {step.hit, step.slot, step.replaced, step.replaced ? nameOf(problem, step.victim) : ""};
+}
+
+std::vector<std::string> namesOf(const ReplacementProblem& problem,
+                                 const std::vector<PageId>& pages) {
+    std::vector<std::string> names;
+    for (const PageId page : pages) names.push_back(nameOf(problem, page));
+    return names;
+}
+
+}  // namespace
+
+std::string policyList() {
+    Json json;
+    json.array(pagemodel::policies, [](Json& out, const pagemodel::PolicyNames& names) {
+        out.raw("{").field("name").string(names.name).field("title").string(names.title);
+        std::vector<std::string_view> uses;
+        if ((names.uses & pagemodel::usesSeed) != 0) uses.emplace_back("seed");
+        if ((names.uses & pagemodel::usesTick) != 0) uses.emplace_back("tick");
+        if ((names.uses & pagemodel::usesAgingBits) != 0) uses.emplace_back("bits");
+        if ((names.uses & pagemodel::usesTau) != 0) uses.emplace_back("tau");
+        std::vector<std::string_view> shown;
+        if ((names.shows & pagemodel::showsReferenced) != 0) shown.emplace_back("referenced");
+        if ((names.shows & pagemodel::showsModified) != 0) shown.emplace_back("modified");
+        if ((names.shows & pagemodel::showsCounter) != 0) shown.emplace_back("counter");
+        if ((names.shows & pagemodel::showsHand) != 0) shown.emplace_back("hand");
+        if ((names.shows & pagemodel::showsAge) != 0) shown.emplace_back("age");
+        const auto writeName = [](Json& value, std::string_view name) { value.string(name); };
+        out.field("uses").array(uses, writeName).field("shows").array(shown, writeName);
+        out.field("stack").raw(names.stack ? "true" : "false").raw("}");
+    });
+    return json.take();
+}
+
+std::string explore(std::string_view referencesText, std::string_view policiesText,
+                    std::string_view settingsText) {
+    ReplacementProblem problem;
+    if (std::optional<std::string> wrong =
+            readReplacementProblem(referencesText, policiesText, settingsText, problem))
+        return std::move(*wrong);
+    const pagemodel::References& references = problem.references;
+    Json json;
+    json.raw("{").field("pages").arrayOf(references.names.size(), [&](Json& out, std::size_t page) {
+        out.string(references.names.name(static_cast<PageId>(page)));
+    });
+    json.field("references").array(references.pages, writeNumber);
+    if (references.writes.any())
+        json.field("writes").arrayOf(references.pages.size(), [&](Json& out, std::size_t at) {
+            out.number(references.writes[at] ? 1 : 0);
+        });
+    json.field("frames").number(problem.frames);
+    json.field("policies").array(problem.policies, [&](Json& out, Policy policy) {
+        writeReplay(out, policy, problem);
+    });
+    writeChart(json, problem);
+    json.raw("}");
+    return json.take();
+}
+
+std::string explorerStep(std::string_view referencesText, std::string_view policiesText,
+                         std::string_view settingsText, std::string_view stepText) {
+    ReplacementProblem problem;
+    if (std::optional<std::string> wrong =
+            readReplacementProblem(referencesText, policiesText, settingsText, problem))
+        return std::move(*wrong);
+    const std::size_t count = problem.references.pages.size();
+    std::size_t step = 0;
+    if (std::optional<std::string> wrong = readStep(stepText, 0, count, step))
+        return std::move(*wrong);
+    const bool writes = problem.references.writes.any();
+    std::vector<std::string> did;
+    std::vector<std::string> alone;
+    std::vector<std::string> withTotals;
+    for (const Policy policy : problem.policies) {
+        pagemodel::Simulation simulation(policy, problem.frames, problem.problem());
+        pagemodel::Step<PageId> last{};
+        for (std::size_t i = 0; i < step; ++i) last = simulation.next();
+        if (step > 0)
+            did.push_back(pagemodel::didText(named(problem, last),
+                                             namesOf(problem, simulation.writtenBack())));
+        const pagemodel::Totals soFar = simulation.totals();
+        while (!simulation.done()) simulation.next();
+        alone.push_back(pagemodel::soFarAlone(policy, step, soFar));
+        withTotals.push_back(pagemodel::soFarWithTotals(
+            pagemodel::totalsSentence(policy, simulation.totals(), writes), step, soFar));
+    }
+    const std::string page = step == 0 ? "" : nameOf(problem, problem.references.pages[step - 1]);
+    const bool write = step > 0 && problem.references.writes[step - 1];
+    const auto writeText = [](Json& out, const std::string& text) { out.string(text); };
+    Json json;
+    json.raw("{").field("said").string(
+        pagemodel::narration(step, count, page, write, problem.policies, did));
+    json.field("alone").array(alone, writeText);
+    json.field("withTotals").array(withTotals, writeText).raw("}");
+    return json.take();
+}
+
+std::string explorerWhy(std::string_view referencesText, std::string_view policyText,
+                        std::string_view settingsText, std::string_view stepText) {
+    ReplacementProblem problem;
+    if (std::optional<std::string> wrong =
+            readReplacementProblem(referencesText, policyText, settingsText, problem))
+        return std::move(*wrong);
+    if (problem.policies.size() != 1) return errorJson("Policies: choose one.");
+    const Policy policy = problem.policies.front();
+    const std::size_t count = problem.references.pages.size();
+    if (count == 0) return notInRange("Step", 0, 0);
+    std::size_t step = 0;
+    if (std::optional<std::string> wrong = readStep(stepText, 0, count - 1, step))
+        return std::move(*wrong);
+    pagemodel::Simulation simulation(policy, problem.frames, problem.problem());
+    for (std::size_t i = 0; i < step; ++i) simulation.next();
+    const pagemodel::Simulation before = simulation;
+    const pagemodel::Step<PageId> done = simulation.next();
+    std::string reason;
+    bool victimDirty = false;
+    if (done.replaced) {
+        const auto name = [&](std::size_t slot) { return nameOf(problem, before.slots()[slot]); };
+        reason = before.why(done.slot, name);
+        victimDirty = before.bits().modified[done.slot] != 0;
+    }
+    Json json;
+    json.raw("{").field("why").string(
+        pagemodel::whyOfStep(policy, nameOf(problem, problem.references.pages[step]),
+                             named(problem, done), reason, victimDirty));
+    json.raw("}");
     return json.take();
 }
 

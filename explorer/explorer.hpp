@@ -1,51 +1,59 @@
-// What the page's explorer draws, worked out by the page replacement model: for each policy chosen,
-// every step of the replay with the frames after it, the totals, and the faults for a range of
-// frame counts. Answers are JSON texts, which the page reads as they stand.
+// What the page's page replacement explorer draws and says, worked out by the page replacement
+// model: for each policy chosen, every step of the replay with the frames after it and what
+// decides its victims, the totals, the faults for a range of frame counts, and the words of each
+// step. Answers are JSON texts, which the page reads as they stand. A problem is its references
+// (words separated by white space or commas, "2*" a write of page 2), its policies (a comma list)
+// and its settings in the fragment's words ("frames=3&seed=0&tick=4&bits=8&tau=8", each left out
+// taking its default; replacement_problem.hpp).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
+#include "limits.hpp"
+
 namespace explorer {
 
-// A grid has a column per reference and a row per frame: beyond these it could not be read.
-inline constexpr std::size_t maxReferences = 2000;
-inline constexpr std::size_t maxFrames = 32;
-// The chart goes up to at least this many frames, and on to one more than the distinct pages
-// (beyond that every policy faults only on first uses) up to chartFramesCap, or to the frames
-// chosen if they are more.
-inline constexpr std::size_t chartFramesAtLeast = 7;
-inline constexpr std::size_t chartFramesCap = 20;
-inline constexpr std::size_t maxGeneratedPages = 1000;
-// A seed may be any 64-bit number.
-inline constexpr auto anySeed = std::numeric_limits<std::uint64_t>::max();
-
-// The policies as the page offers them: [{"name":"fifo","title":"FIFO"},...].
+// The policies as the page offers them, in the model's order: [{"name":"fifo","title":"FIFO",
+// "uses":["seed","tick","bits","tau"] (the settings it reads), "shows":["referenced","modified",
+// "counter","hand","age"] (what decides its victims), "stack":true (its faults for every frame
+// count come from one pass)},...].
 std::string policyList();
 
-// The replay of `references` (words separated by white space or commas) over `frames` frames for
-// each policy of the comma list `policies`, Random drawing from `seed`:
-//   {"pages":[names],"references":[page number of each reference],"frames":K,
-//    "policies":[{"name","title","faults","hits",
+// The replay of the problem for each policy:
+//   {"pages":[names],"references":[page number of each reference],"writes":[1 where a reference
+//    is a write, 0 where not; only when one is],"frames":K,
+//    "policies":[{"name","title","faults","hits","writeBacks","dirtyAtEnd",
 //                 "totals":"FIFO: 9 faults, 3 hits, hit ratio 25.00%",
 //                 "hit":[1 where a step hits, 0 where it faults],
 //                 "slot":[the slot of each step, from 0],
 //                 "victim":[the page replaced at each step, or -1],
-//                 "why":[at each replacing step, the step (from 1) that explains the victim:
-//                        FIFO when it was loaded, LRU when it was last used, OPT when it is used
-//                        next (0: never again), Clock the frame (from 1) its hand started
-//                        from; 0 for Random, and where none was replaced],
 //                 "slots":[the pages in the slots after each step, K a step, -1 for free],
-//                 Clock only: "hand":[the slot the hand points at after each step],
-//                             "bits":[the use bits after each step, K a step]}],
+//                 with writes: "dirty":[M of each slot after each step, K a step],
+//                              "writtenBack":[[the pages written back at each step]],
+//                 and what its row shows: "referenced":[R, K a step], "modified":[M, K a step],
+//                 "counter":[each slot's counter as shown, K a step], "hand":[the slot the hand
+//                 points at after each step], "age":[each slot's age, K a step]}],
 //    "chart":{"frames":[1,2,...],"faults":[[by frame count] for each policy],
+//             with writes "writeBacks":[[by frame count] for each policy],
 //             "anomalies":[{"policy":index,"frames":K,"text":"FIFO faults more with ..."}]}}
 // or {"error":"what is wrong, to show to a person"}.
-std::string explore(std::string_view references, std::string_view frames, std::string_view policies,
-                    std::string_view seed);
+std::string explore(std::string_view references, std::string_view policies,
+                    std::string_view settings);
+
+// What is said at step `step` (0: before the first reference) of the same problem:
+// {"said":"Step 3 of 12, page 3. FIFO: hit. LRU: fault into free frame 3.",
+//  "alone":["FIFO, after step 3: 2 faults, 1 hit" for each policy],
+//  "withTotals":["FIFO: 9 faults, 3 hits, hit ratio 25.00%; after step 3: ..." for each]};
+// or {"error":...}.
+std::string explorerStep(std::string_view references, std::string_view policies,
+                         std::string_view settings, std::string_view step);
+
+// Why `policy` (one) did what it did at step `step` (from 0): {"why":"3 is in no frame, and every
+// frame is taken: LRU replaces 1 in frame 1, because 1 was used least recently (last at step
+// 1)."}; or {"error":...}.
+std::string explorerWhy(std::string_view references, std::string_view policy,
+                        std::string_view settings, std::string_view step);
 
 // `count` references drawn from pages 0 to maxPage - 1 from `seed`, as pagesim --random draws them,
 // separated by commas: {"references":"3,1,4"} or {"error":...}.

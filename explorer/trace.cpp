@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "explorer.hpp"
 #include "json.hpp"
-#include "opt.hpp"
+#include "limits.hpp"
+#include "next_uses.hpp"
 #include "policy.hpp"
 #include "replacement.hpp"
+#include "replacement_problem.hpp"
 #include "stack.hpp"
 #include "whole_number.hpp"
+#include "wording.hpp"
 
 namespace explorer {
 namespace {
@@ -87,22 +89,22 @@ void Trace::decideFormat() {
 
 void Trace::take(std::string_view piece) {
     if (lackeyReader_) {
-        lackeyReader_->feed(piece, [&](std::uint64_t page) {
-            references_.pages.add(numbers_.idOf(page, references_.names));
+        lackeyReader_->feed(piece, [&](std::uint64_t page, bool write) {
+            references_.add(numbers_.idOf(page, references_.names), write);
         });
         return;
     }
     words_.feed(piece, [&](std::string_view word) { references_.add(word); });
 }
 
-std::string Trace::finish(std::size_t firstCount) {
+std::string Trace::finish(std::string_view name) {
     if (!lackey_) {
         lackey_ = looksLikeLackey(head_, true);
         decideFormat();
     }
     if (lackeyReader_) {
-        lackeyReader_->finish([&](std::uint64_t page) {
-            references_.pages.add(numbers_.idOf(page, references_.names));
+        lackeyReader_->finish([&](std::uint64_t page, bool write) {
+            references_.add(numbers_.idOf(page, references_.names), write);
         });
     } else {
         words_.finish([&](std::string_view word) { references_.add(word); });
@@ -110,14 +112,22 @@ std::string Trace::finish(std::size_t firstCount) {
     const pagemodel::PageIds& pages = references_.pages;
     frames_ = traceFrames(references_.names.size());
     std::string first;
-    for (std::size_t i = 0; i < std::min(firstCount, pages.size()); ++i) {
+    for (std::size_t i = 0; i < std::min(maxReferences, pages.size()); ++i) {
         if (i > 0) first.push_back(',');
         first.append(references_.names.name(pages[i]));
+        if (references_.writes[i]) first.push_back('*');
     }
+    const std::string format =
+        *lackey_ ? "a valgrind lackey trace, pages of " + std::to_string(pageSize_) + " bytes"
+                 : "words";
+    const std::string said = std::string(name) + ": " + basics::grouped(pages.size()) +
+                             " references (" + format + "), " +
+                             basics::grouped(references_.names.size()) + " distinct pages.";
     Json json;
     json.raw("{").field("format").string(*lackey_ ? "lackey" : "words");
     json.field("references").number(pages.size());
     json.field("distinct").number(references_.names.size());
+    json.field("said").string(said);
     json.field("first").string(first);
     json.field("frames").array(frames_, [](Json& out, std::size_t k) { out.number(k); });
     json.raw("}");
@@ -125,12 +135,14 @@ std::string Trace::finish(std::size_t firstCount) {
 }
 
 std::string Trace::faults(std::string_view policyName, std::size_t index,
-                          std::string_view seedText) {
+                          std::string_view settingsText) {
     const pagemodel::PolicyList read = pagemodel::policyList(policyName);
     if (read.unknown || read.chosen.size() != 1)
         return errorJson("Policies: " + pagemodel::policyNamesJoined(" or ") + ".");
-    const std::optional<std::uint64_t> seed = basics::wholeNumber(seedText, 0, anySeed);
-    if (!seed) return notInRange("Seed", 0, anySeed);
+    std::size_t frames = 0;
+    pagemodel::Settings settings;
+    if (std::optional<std::string> wrong = readSettings(settingsText, frames, settings))
+        return std::move(*wrong);
     const pagemodel::Policy policy = read.chosen.front();
     const pagemodel::PageIds& pages = references_.pages;
     const std::size_t distinct = references_.names.size();
@@ -138,7 +150,7 @@ std::string Trace::faults(std::string_view policyName, std::size_t index,
     json.raw("{").field("faults");
     if (frames_.empty()) return json.raw("[]}").take();
     const std::size_t most = frames_.back();
-    if (policy == pagemodel::Policy::lru || policy == pagemodel::Policy::opt) {
+    if (pagemodel::namesOf(policy).stack) {
         const std::vector<std::size_t> all =
             policy == pagemodel::Policy::lru
                 ? pagemodel::lruFaultsUpTo(most, pages, distinct)
@@ -147,7 +159,7 @@ std::string Trace::faults(std::string_view policyName, std::size_t index,
         return json.raw("}").take();
     }
     if (index >= frames_.size()) return errorJson("Frame count: none of that number.");
-    const pagemodel::Problem problem{pages, distinct, *seed};
+    const pagemodel::Problem problem{pages, distinct, settings, &references_.writes};
     json.raw("[").number(pagemodel::totalsOf(policy, frames_[index], problem).faults).raw("]}");
     return json.take();
 }

@@ -42,15 +42,17 @@ public:
 
     // The next piece of the file.
     void feed(std::string_view piece);
-    // The file has ended: {"format":"lackey","references":N,"distinct":D,
-    // "first":"0x4016c,0x4016d,..." (the first `firstCount`, separated by commas),
-    // "frames":[the frame counts charted]}.
-    std::string finish(std::size_t firstCount);
+    // The file, named `name`, has ended: {"format":"lackey","references":N,"distinct":D,
+    // "said":"trace.txt: 505,888 references (a valgrind lackey trace, pages of 4096 bytes),
+    // 1,234 distinct pages.","first":"0x4016c,0x4016d,..." (as many as the explorer draws,
+    // separated by commas), "frames":[the frame counts charted]}.
+    std::string finish(std::string_view name);
 
-    // The faults of `policy` ("fifo", "lru", ...) at the frame counts charted: LRU and OPT from one
-    // pass over the references ({"faults":[...]}), the others at the `index`-th frame count alone
-    // ({"faults":[f]}), Random drawing from `seed`; or {"error":...}.
-    std::string faults(std::string_view policy, std::size_t index, std::string_view seed);
+    // The faults of `policy` ("fifo", "lru", ...) at the frame counts charted: a stack algorithm's
+    // from one pass over the references ({"faults":[...]}), the others' at the `index`-th frame
+    // count alone ({"faults":[f]}), with `settings` in the fragment's words (seed, tick, bits,
+    // tau); or {"error":...}.
+    std::string faults(std::string_view policy, std::size_t index, std::string_view settings);
 
 private:
     void take(std::string_view piece);

@@ -9,12 +9,11 @@
 
 namespace {
 
-// A trace read in pieces of `piece` bytes, finished with its first `first` references.
-std::string readInPieces(const std::string& text, std::size_t piece, const char* format = "",
-                         std::size_t first = 5) {
+// A trace named t.txt read in pieces of `piece` bytes.
+std::string readInPieces(const std::string& text, std::size_t piece, const char* format = "") {
     explorer::Trace trace(format, "4096", "all");
     for (std::size_t at = 0; at < text.size(); at += piece) trace.feed(text.substr(at, piece));
-    return trace.finish(first);
+    return trace.finish("t.txt");
 }
 
 // A lackey trace as valgrind writes it: its own lines, the program's output, access lines.
@@ -28,18 +27,20 @@ const std::string lackey =
     "I  04016c03,5\n";
 
 TEST(Trace, LackeyOrWordsIsToldByTheLines) {
-    // The store crosses a page's end: both pages.
+    // The store crosses a page's end: both pages, both written; the modify writes too.
     const std::string read =
-        R"({"format":"lackey","references":6,"distinct":4,)"
-        R"("first":"0x4016,0x1ffefff,0x4017,0x4018,0x1ffefff","frames":[1,2,3,4]})";
+        R"({"format":"lackey","references":6,"distinct":4,"said":"t.txt: 6 references (a )"
+        R"(valgrind lackey trace, pages of 4096 bytes), 4 distinct pages.",)"
+        R"("first":"0x4016,0x1ffefff,0x4017*,0x4018*,0x1ffefff*,0x4016","frames":[1,2,3,4]})";
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}})
         EXPECT_EQ(readInPieces(lackey, piece), read);
-    EXPECT_EQ(readInPieces("1 2 3\n1,4", 2), R"({"format":"words","references":5,"distinct":4,)"
-                                             R"("first":"1,2,3,1,4","frames":[1,2,3,4]})");
+    EXPECT_EQ(readInPieces("1 2* 3\n1,4", 2),
+              R"({"format":"words","references":5,"distinct":4,"said":"t.txt: 5 references )"
+              R"((words), 4 distinct pages.","first":"1,2*,3,1,4","frames":[1,2,3,4]})");
     // Told to read words, a lackey trace is words.
     EXPECT_EQ(readInPieces("I  04016c00,3\n", 100, "words"),
-              R"({"format":"words","references":3,"distinct":3,"first":"I,04016c00,3",)"
-              R"("frames":[1,2,3]})");
+              R"({"format":"words","references":3,"distinct":3,"said":"t.txt: 3 references )"
+              R"((words), 3 distinct pages.","first":"I,04016c00,3","frames":[1,2,3]})");
     // A lackey line beyond the first 64 KiB is not looked for: the head decides.
     const std::string late = std::string(explorer::traceHeadBytes, 'x') + "\nI  0400,1\n";
     EXPECT_NE(readInPieces(late, 4096).find(R"("format":"words")"), std::string::npos);
@@ -63,11 +64,13 @@ TEST(Trace, FaultsAreThoseOfARunAtEachFrameCount) {
         text += std::to_string((i * 7919) % 61 + (i % 13) * (i % 5)) + " ";
     explorer::Trace trace("words", "4096", "all");
     trace.feed(text);
-    trace.finish(0);
+    trace.finish("t.txt");
     pagemodel::References references;
     basics::WordCutter cutter;
     cutter.feed(text, [&](std::string_view word) { references.add(word); });
-    const pagemodel::Problem problem{references.pages, references.names.size(), 5};
+    pagemodel::Settings settings;
+    settings.seed = 5;
+    const pagemodel::Problem problem{references.pages, references.names.size(), settings};
     const std::vector<std::size_t> frames = explorer::traceFrames(references.names.size());
     for (const char* policy : {"lru", "opt"}) {
         std::string expected = R"({"faults":[)";
@@ -76,22 +79,23 @@ TEST(Trace, FaultsAreThoseOfARunAtEachFrameCount) {
             expected += std::to_string(
                 pagemodel::totalsOf(pagemodel::policyList(policy).chosen[0], k, problem).faults);
         }
-        EXPECT_EQ(trace.faults(policy, 0, "5"), expected + "]}") << policy;
+        EXPECT_EQ(trace.faults(policy, 0, "seed=5"), expected + "]}") << policy;
     }
-    for (const char* policy : {"fifo", "clock", "random"}) {
+    for (const char* policy : {"fifo", "clock", "random", "nru", "wsclock"}) {
         for (const std::size_t index : {std::size_t{0}, std::size_t{9}, frames.size() - 1}) {
             const auto faults =
                 pagemodel::totalsOf(pagemodel::policyList(policy).chosen[0], frames[index], problem)
                     .faults;
-            EXPECT_EQ(trace.faults(policy, index, "5"),
+            EXPECT_EQ(trace.faults(policy, index, "seed=5"),
                       R"({"faults":[)" + std::to_string(faults) + "]}")
                 << policy << " " << frames[index];
         }
     }
-    EXPECT_EQ(trace.faults("fifo", frames.size(), "5"),
+    EXPECT_EQ(trace.faults("fifo", frames.size(), "seed=5"),
               R"({"error":"Frame count: none of that number."})");
-    EXPECT_EQ(trace.faults("lfu", 0, "5"),
-              R"({"error":"Policies: fifo, lru, opt, clock or random."})");
+    EXPECT_EQ(trace.faults("best", 0, "seed=5"),
+              R"({"error":"Policies: fifo, lru, opt, clock, random, nru, eclock, nfu, aging, )"
+              R"(lfu, mfu, mru, ws or wsclock."})");
 }
 
 TEST(Trace, SettingsThatCannotBeRead) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "allocation.hpp"
+#include "blockalloc_session.hpp"
 #include "explorer.hpp"
 #include "harness.hpp"
 #include "trace.hpp"
@@ -63,23 +64,23 @@ std::string traceAnswers(std::string_view rest) {
         trace.feed(rest.substr(0, taken));
         rest.remove_prefix(taken);
     }
-    std::string answers = "[" + trace.finish(explorer::maxReferences);
-    for (const char* policy : {"fifo", "lru", "opt", "clock", "random"})
+    std::string answers = "[" + trace.finish("trace");
+    for (const char* policy : {"fifo", "lru", "opt", "clock", "random", "nru", "wsclock"})
         for (const std::size_t index : {std::size_t{0}, std::size_t{3}, std::size_t{100}})
-            answers += "," + trace.faults(policy, index, "7");
+            answers += "," + trace.faults(policy, index, "seed=7&tick=2&tau=3");
     return answers + "]";
 }
 
 }  // namespace
 
-// The first byte picks what the page asks: a replay (then a line each for frames, policies and the
-// seed, the rest being the references), references drawn from a seed, or pagefifo's references
-// from a session's input; or of block allocation, the steps of operations (a line each for the
-// blocks and the policies, the rest being the operations), the storage of some of those steps
-// (then a line each for the first and the last step), why a step's add went where it did (then a
-// line for the step), operations drawn from a seed, or what a
-// blockalloc session did; or a trace file (traceAnswers). Whatever the bytes, the answer is
-// well-formed JSON.
+// The first byte picks what the page asks: of page replacement, a replay, the words of a step or
+// why a policy did it (then a line each for the settings and the policies, for the last two a
+// line for the step, the rest being the references), references drawn from a seed, or pagefifo's
+// references from a session's input; of block allocation, the steps of operations, the words of a
+// step, the storage of some steps or why a step's add went where it did (a line each for the
+// blocks and the policies, then a line for the step, or two for the first and the last step, the
+// rest being the operations), operations drawn from a seed, or what a blockalloc session did; or a
+// trace file (traceAnswers); or the limits. Whatever the bytes, the answer is well-formed JSON.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view rest = fuzzing::bytes(data, size);
     if (rest.empty()) return -1;
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answer = explorer::generate(count, pages, rest);
     } else if (what == 'p') {
         answer = explorer::pagefifoReferences(rest);
-    } else if (what == 'a' || what == 'm' || what == 'w') {
+    } else if (what == 'a' || what == 'm' || what == 'w' || what == 'A') {
         const std::string_view blocks = line(rest);
         const std::string_view policies = line(rest);
         if (what == 'a') {
@@ -100,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (what == 'w') {
             const std::string_view step = line(rest);
             answer = explorer::allocationWhy(blocks, rest, policies, step);
+        } else if (what == 'A') {
+            const std::string_view step = line(rest);
+            answer = explorer::allocationStep(blocks, rest, policies, step);
         } else {
             const std::string_view first = line(rest);
             const std::string_view last = line(rest);
@@ -113,11 +117,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answer = explorer::blockallocOperations(rest);
     } else if (what == 't') {
         answer = traceAnswers(rest);
+    } else if (what == 'l') {
+        answer = explorer::limits();
     } else {
-        const std::string_view frames = line(rest);
+        const std::string_view settings = line(rest);
         const std::string_view policies = line(rest);
-        const std::string_view seed = line(rest);
-        answer = explorer::explore(rest, frames, policies, seed);
+        if (what == 's') {
+            const std::string_view step = line(rest);
+            answer = explorer::explorerStep(rest, policies, settings, step);
+        } else if (what == 'y') {
+            const std::string_view step = line(rest);
+            answer = explorer::explorerWhy(rest, policies, settings, step);
+        } else {
+            answer = explorer::explore(rest, policies, settings);
+        }
     }
     if (!wellFormed(answer)) std::abort();
     return 0;

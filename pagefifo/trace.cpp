@@ -27,7 +27,7 @@ void writeFaultRow(Console& console, std::uint32_t position, const Frames& frame
 void traceFaults(Console& console, std::string_view pages, std::uint32_t firstPosition,
                  Frames& frames) {
     for (std::size_t p = 0; p < pages.size() && !console.failed(); ++p) {
-        if (frames.reference(pages[p]).hit) continue;
+        if (frames.reference<false>(pages[p]).hit) continue;
         // At most 2^31 - 1 references can be announced, so a position fits 32 bits.
         writeFaultRow(console, firstPosition + static_cast<std::uint32_t>(p), frames);
     }

@@ -9,6 +9,7 @@
 #include "console.hpp"
 #include "frames.hpp"
 #include "reference_string.hpp"
+#include "rules/fifo.hpp"
 
 namespace pagefifo {
 
@@ -17,9 +18,12 @@ constexpr int frameCount = 3;
 // The three frames, replaced first in, first out. They fill in order 0, 1, 2 and never empty
 // again, so only the frames in use are searched: no page can match an empty frame, whatever byte
 // it holds.
-using Frames = pagemodel::Fifo<char, pagemodel::SlotSearch<char>>;
+using Frames = pagemodel::Replacement<char, pagemodel::SlotSearch<char>, pagemodel::FifoRule>;
 
-inline Frames emptyFrames() { return {frameCount, pagemodel::SlotSearch<char>()}; }
+inline Frames emptyFrames() {
+    return {frameCount, pagemodel::SlotSearch<char>(),
+            pagemodel::FifoRule(pagemodel::RuleSettings{frameCount, 0, 8, 8, nullptr, 0})};
+}
 
 // Replays `pages`, the references from number `firstPosition` on, against the frames and writes a
 // row for every fault; hits write nothing.

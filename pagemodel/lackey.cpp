@@ -63,6 +63,7 @@ bool readAccess(std::string_view line, Access& access) {
     if (at != line.size()) return false;
     if (address > UINT64_MAX - (size - 1)) return false;  // past the last address
     access.instruction = kind == 'I';
+    access.write = kind == 'S' || kind == 'M';
     access.address = address;
     access.size = size;
     return true;

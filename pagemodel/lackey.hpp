@@ -34,6 +34,7 @@ std::optional<std::uint64_t> pageSizeOf(std::string_view text);
 
 struct Access {
     bool instruction;
+    bool write;  // a store or a modify (S, M)
     std::uint64_t address;
     std::uint64_t size;  // 1 to mostAccessBytes
 };
@@ -102,6 +103,7 @@ inline std::size_t readUsualLine(std::string_view text, Access& access) {
     }
     if (bytes == 0) return 0;
     access.instruction = instruction;
+    access.write = start[1] == 'S' || start[1] == 'M';
     access.address = address;
     access.size = bytes;
     return at + 1;
@@ -140,8 +142,9 @@ private:
 };
 
 // Cuts a trace that arrives in pieces into lines, and hands each page its accesses of the kind
-// asked for reference to onPage (the page's number), pages of `pageSize` bytes, a power of two:
-// an access that crosses a page's end references each page it touches, in increasing order.
+// asked for reference to onPage(page's number, whether it is a write: a store or a modify),
+// pages of `pageSize` bytes, a power of two: an access that crosses a page's end references each
+// page it touches, in increasing order.
 class LackeyReader {
 public:
     LackeyReader(std::uint64_t pageSize, Accesses accesses);
@@ -206,7 +209,7 @@ private:
         // Counted to the last page, not past it: the last page of all has no page after it.
         const std::uint64_t last = (access.address + (access.size - 1)) >> shift_;
         for (std::uint64_t page = access.address >> shift_;; ++page) {
-            onPage(page);
+            onPage(page, access.write);
             if (page == last) return;
         }
     }

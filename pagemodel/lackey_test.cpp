@@ -57,8 +57,9 @@ TEST(Lackey, AccessLinesAndEverythingElse) {
         // way: both give the bytes the line names, with pages of one byte.
         std::vector<std::uint64_t> bytes;
         LackeyReader reader(1, Accesses::all);
-        reader.feed(c.line + "\n", [&](std::uint64_t page) { bytes.push_back(page); });
-        reader.finish([&](std::uint64_t page) { bytes.push_back(page); });
+        reader.feed(c.line + "\n",
+                    [&](std::uint64_t page, bool /*write*/) { bytes.push_back(page); });
+        reader.finish([&](std::uint64_t page, bool /*write*/) { bytes.push_back(page); });
         if (!access) {
             EXPECT_TRUE(bytes.empty()) << c.line;
             continue;
@@ -75,7 +76,7 @@ std::vector<std::uint64_t> pagesOf(const std::vector<std::string>& pieces, std::
                                    Accesses accesses) {
     std::vector<std::uint64_t> pages;
     LackeyReader reader(pageSize, accesses);
-    const auto onPage = [&](std::uint64_t page) { pages.push_back(page); };
+    const auto onPage = [&](std::uint64_t page, bool /*write*/) { pages.push_back(page); };
     for (const std::string& piece : pieces) reader.feed(piece, onPage);
     reader.finish(onPage);
     return pages;

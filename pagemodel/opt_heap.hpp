@@ -1,5 +1,5 @@
 // The heaps OPT keeps its slots in, by how far ahead each slot's page is next needed: the replay
-// step by step (replacement.cpp) and the totals alone (opt.cpp) share them.
+// step by step (rules/opt.hpp) and the totals alone (next_uses.cpp) share them.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "opt.hpp"
+#include "next_uses.hpp"
 
 namespace pagemodel {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "random.hpp"
+#include "generator.hpp"
 #include "word_cutter.hpp"
 
 namespace pagemodel {
@@ -114,12 +114,57 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// A reference string: each reference by its page's number, and the pages' names.
+// Which references are writes, a bit each by the reference's position. Bits are kept only once a
+// write has come: a reference string without one costs nothing here.
+class Writes {
+public:
+    // The reference at `at` is a write.
+    void mark(std::size_t at) {
+        if (words_.size() <= at / 64) words_.resize(at / 64 + 1, 0);
+        words_[at / 64] |= std::uint64_t{1} << (at % 64);
+        any_ = true;
+    }
+    [[nodiscard]] bool operator[](std::size_t at) const {
+        return at / 64 < words_.size() && (words_[at / 64] >> (at % 64) & 1U) != 0;
+    }
+    // Whether any reference is a write (or was, before a restart()).
+    [[nodiscard]] bool any() const { return any_; }
+    // Forgets which references are writes, for positions counted anew, but not that one was.
+    void restart() { std::fill(words_.begin(), words_.end(), 0); }
+
+private:
+    std::vector<std::uint64_t> words_;
+    bool any_ = false;
+};
+
+// A word read as a reference: a page, written when the word ends in "*" after at least one
+// character ("2*" writes page 2; "*" alone is a page named "*").
+struct Reference {
+    std::string_view page;
+    bool write;
+};
+
+inline Reference referenceOf(std::string_view word) {
+    if (word.size() > 1 && word.back() == '*') return {word.substr(0, word.size() - 1), true};
+    return {word, false};
+}
+
+// A reference string: each reference by its page's number, which of them are writes, and the
+// pages' names.
 struct References {
     PageIds pages;
+    Writes writes;
     PageNames names;
 
-    void add(std::string_view name) { pages.add(names.intern(name)); }
+    // A reference as a word ("2", "2*").
+    void add(std::string_view word) {
+        const Reference reference = referenceOf(word);
+        add(names.intern(reference.page), reference.write);
+    }
+    void add(PageId page, bool write) {
+        if (write) writes.mark(pages.size());
+        pages.add(page);
+    }
 };
 
 // Draws `count` references from the pages named 0 to maxPage - 1, each as likely, from `seed`,

@@ -1,10 +1,10 @@
-// Policies by name, and the one reading of a list of them (the policies: replacement.cpp, and
-// FIFO in frames.hpp).
 #include "policy.hpp"
 
 #include "name_list.hpp"
 
 namespace pagemodel {
+
+const PolicyNames& namesOf(Policy policy) { return policies[static_cast<std::size_t>(policy)]; }
 
 std::optional<Policy> policyNamed(std::string_view name) {
     for (const PolicyNames& known : policies)
@@ -12,14 +12,15 @@ std::optional<Policy> policyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view nameOf(Policy policy) { return policies[static_cast<std::size_t>(policy)].name; }
+std::string_view nameOf(Policy policy) { return namesOf(policy).name; }
 
-std::string_view titleOf(Policy policy) { return policies[static_cast<std::size_t>(policy)].title; }
+std::string_view titleOf(Policy policy) { return namesOf(policy).title; }
 
 std::string policyNamesJoined(std::string_view last) { return basics::namesJoined(policies, last); }
 
 PolicyList policyList(std::string_view list) {
-    return basics::choose(list, policies, &PolicyNames::policy, allPolicies);
+    return basics::choose(list, policies, &PolicyNames::policy, allPolicies,
+                          [](const PolicyNames& names) { return names.classic; });
 }
 
 }  // namespace pagemodel

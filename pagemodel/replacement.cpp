@@ -1,287 +1,260 @@
-// The policies replayed a reference at a time (LRU, OPT, Clock, Random here; FIFO in frames.hpp,
-// where pagefifo shares it), one of them chosen at run time, and the totals of a whole replay.
+// Every policy's rule replayed over interned pages, one of them chosen at run time.
 #include "replacement.hpp"
 
-#include <functional>
-#include <limits>
+#include <type_traits>
 #include <utility>
-#include <variant>
 
-#include "opt_heap.hpp"
-#include "random.hpp"
+#include "next_uses.hpp"
+#include "rules/aging.hpp"
+#include "rules/clock.hpp"
+#include "rules/counting.hpp"
+#include "rules/eclock.hpp"
+#include "rules/fifo.hpp"
+#include "rules/lru.hpp"
+#include "rules/mru.hpp"
+#include "rules/nfu.hpp"
+#include "rules/nru.hpp"
+#include "rules/opt.hpp"
+#include "rules/random.hpp"
+#include "rules/ws.hpp"
+#include "rules/wsclock.hpp"
 
 namespace pagemodel {
-namespace {
 
-using IndexedFrames = Frames<PageId, SlotIndex>;
-using Fault = Step<PageId>;
-
-constexpr auto noSlot = std::numeric_limits<std::uint32_t>::max();
-
-Fault hitIn(std::size_t slot) { return {true, slot, false, PageId{}}; }
-
-class FifoPolicy {
+// A rule's replay, whatever the rule: what Simulation and Tally are made of.
+class Replay {
 public:
-    FifoPolicy(std::size_t frames, const Problem& problem)
-        : fifo_(frames, SlotIndex(problem.distinctPages)) {}
-    Fault reference(PageId page, std::size_t /*position*/) { return fifo_.reference(page); }
-    [[nodiscard]] const IndexedFrames& frames() const { return fifo_.frames(); }
+    Replay() = default;
+    Replay(const Replay&) = default;
+    Replay& operator=(const Replay&) = delete;
+    virtual ~Replay() = default;
 
-private:
-    Fifo<PageId, SlotIndex> fifo_;
+    [[nodiscard]] virtual std::unique_ptr<Replay> clone() const = 0;
+    virtual Step<PageId> reference(PageId page, bool write) = 0;
+    // Replays `count` references, those of `writes` from `from` on writes (none: no write), and
+    // adds them to `totals`.
+    virtual void run(const PageId* pages, std::size_t count, const Writes* writes, std::size_t from,
+                     Totals& totals) = 0;
+    [[nodiscard]] virtual const std::vector<PageId>& slots() const = 0;
+    [[nodiscard]] virtual std::size_t used() const = 0;
+    [[nodiscard]] virtual const FrameBits& bits() const = 0;
+    [[nodiscard]] virtual const std::vector<PageId>& writtenBack() const = 0;
+    [[nodiscard]] virtual std::optional<std::size_t> hand() const = 0;
+    [[nodiscard]] virtual std::optional<std::string> counter(std::size_t slot) const = 0;
+    [[nodiscard]] virtual std::optional<std::uint64_t> age(std::size_t slot) const = 0;
+    [[nodiscard]] virtual std::string why(std::size_t victim, const NameOfSlot& name) const = 0;
 };
-
-// Least recently used: the slots in a list from the least to the most recently used one; a
-// reference moves its slot to the end, and a fault replaces the page at the front.
-class LruPolicy {
-public:
-    LruPolicy(std::size_t frames, const Problem& problem)
-        : frames_(frames, SlotIndex(problem.distinctPages)),
-          older_(frames, noSlot),
-          newer_(frames, noSlot) {}
-
-    Fault reference(PageId page, std::size_t /*position*/) {
-        if (const std::size_t slot = frames_.find(page); slot != notLoaded) {
-            makeNewest(static_cast<std::uint32_t>(slot));
-            return hitIn(slot);
-        }
-        if (!frames_.full()) {
-            const Fault fault = frames_.fill(page);
-            append(static_cast<std::uint32_t>(fault.slot));
-            return fault;
-        }
-        const std::uint32_t slot = oldest_;
-        makeNewest(slot);
-        return frames_.replace(slot, page);
-    }
-    [[nodiscard]] const IndexedFrames& frames() const { return frames_; }
-
-private:
-    void append(std::uint32_t slot) {
-        older_[slot] = newest_;
-        newer_[slot] = noSlot;
-        if (newest_ != noSlot) newer_[newest_] = slot;
-        newest_ = slot;
-        if (oldest_ == noSlot) oldest_ = slot;
-    }
-
-    void makeNewest(std::uint32_t slot) {
-        if (slot == newest_) return;
-        const std::uint32_t before = older_[slot];
-        const std::uint32_t after = newer_[slot];  // not noSlot: slot is not the newest
-        if (before != noSlot)
-            newer_[before] = after;
-        else
-            oldest_ = after;
-        older_[after] = before;
-        append(slot);
-    }
-
-    IndexedFrames frames_;
-    std::vector<std::uint32_t> older_;
-    std::vector<std::uint32_t> newer_;
-    std::uint32_t oldest_ = noSlot;
-    std::uint32_t newest_ = noSlot;
-};
-
-// Optimal: the victim is the page whose next use is farthest ahead. The next uses are found in
-// one backward pass, and the slots kept in a heap by how far ahead their page is needed next.
-// A page never used again is farther than any use; among those, the one loaded earliest goes.
-class OptPolicy {
-public:
-    OptPolicy(std::size_t frames, const Problem& problem)
-        : frames_(frames, SlotIndex(problem.distinctPages)),
-          references_(problem.pages.size()),
-          nextUse_(nextUsesOf(problem.pages, problem.distinctPages)),
-          distance_(frames, 0),
-          loadedAt_(frames, 0),
-          farthest_(frames) {}
-
-    Fault reference(PageId page, std::size_t position) {
-        if (const std::size_t slot = frames_.find(page); slot != notLoaded) {
-            distance_[slot] = distanceOf(nextUse_[position], loadedAt_[slot], references_);
-            farthest_.grew(slot, distance_);  // a page's next use only moves farther ahead
-            return hitIn(slot);
-        }
-        const Fault fault =
-            frames_.full() ? frames_.replace(farthest_.top(), page) : frames_.fill(page);
-        loadedAt_[fault.slot] = position;
-        distance_[fault.slot] = distanceOf(nextUse_[position], position, references_);
-        if (fault.replaced)
-            farthest_.update(fault.slot, distance_);
-        else
-            farthest_.insert(fault.slot, distance_);
-        return fault;
-    }
-    [[nodiscard]] const IndexedFrames& frames() const { return frames_; }
-
-private:
-    IndexedFrames frames_;
-    std::size_t references_;
-    PageIds nextUse_;  // for each position, the next with the same page
-    std::vector<std::uint64_t> distance_;
-    std::vector<std::size_t> loadedAt_;
-    SlotHeap<std::greater<>> farthest_;
-};
-
-// Clock, or second chance: a use bit per slot, set when its page is loaded and at each hit. At a
-// fault with every slot taken the hand clears set bits as it passes them, and the first slot
-// whose bit is clear is replaced; the hand then moves on one. Free slots are filled without
-// moving the hand.
-class ClockPolicy {
-public:
-    ClockPolicy(std::size_t frames, const Problem& problem)
-        : frames_(frames, SlotIndex(problem.distinctPages)), used_(frames, 0) {}
-
-    Fault reference(PageId page, std::size_t /*position*/) {
-        if (const std::size_t slot = frames_.find(page); slot != notLoaded) {
-            used_[slot] = 1;
-            return hitIn(slot);
-        }
-        if (!frames_.full()) {
-            const Fault fault = frames_.fill(page);
-            used_[fault.slot] = 1;
-            return fault;
-        }
-        while (used_[hand_] != 0) {
-            used_[hand_] = 0;
-            moveHand();
-        }
-        const Fault fault = frames_.replace(hand_, page);
-        used_[hand_] = 1;
-        moveHand();
-        return fault;
-    }
-    [[nodiscard]] const IndexedFrames& frames() const { return frames_; }
-    [[nodiscard]] ClockHand hand() const { return {hand_, used_.data()}; }
-
-private:
-    void moveHand() { hand_ = hand_ + 1 == frames_.count() ? 0 : hand_ + 1; }
-
-    IndexedFrames frames_;
-    std::vector<std::uint8_t> used_;  // a byte a slot: faster than packed bits
-    std::size_t hand_ = 0;
-};
-
-class RandomPolicy {
-public:
-    RandomPolicy(std::size_t frames, const Problem& problem)
-        : frames_(frames, SlotIndex(problem.distinctPages)), generator_(~problem.seed) {}
-
-    Fault reference(PageId page, std::size_t /*position*/) {
-        if (const std::size_t slot = frames_.find(page); slot != notLoaded) return hitIn(slot);
-        if (!frames_.full()) return frames_.fill(page);
-        return frames_.replace(static_cast<std::size_t>(generator_.below(frames_.count())), page);
-    }
-    [[nodiscard]] const IndexedFrames& frames() const { return frames_; }
-
-private:
-    IndexedFrames frames_;
-    basics::Generator generator_;
-};
-
-using AnyPolicy = std::variant<FifoPolicy, LruPolicy, OptPolicy, ClockPolicy, RandomPolicy>;
-
-AnyPolicy policyFor(Policy policy, std::size_t frames, const Problem& problem) {
-    switch (policy) {
-        case Policy::fifo: return FifoPolicy(frames, problem);
-        case Policy::lru: return LruPolicy(frames, problem);
-        case Policy::opt: return OptPolicy(frames, problem);
-        case Policy::clock: return ClockPolicy(frames, problem);
-        case Policy::random: break;
-    }
-    return RandomPolicy(frames, problem);
-}
-
-}  // namespace
-
-struct Simulation::Replay {
-    AnyPolicy policy;
-    const PageIds& pages;
-    std::size_t position = 0;
-};
-
-Simulation::Simulation(Policy policy, std::size_t frames, const Problem& problem)
-    : replay_(std::make_unique<Replay>(Replay{policyFor(policy, frames, problem), problem.pages})) {
-}
-Simulation::Simulation(Simulation&&) noexcept = default;
-Simulation& Simulation::operator=(Simulation&&) noexcept = default;
-Simulation::~Simulation() = default;
-
-bool Simulation::done() const { return replay_->position == replay_->pages.size(); }
-
-Step<PageId> Simulation::next() {
-    const std::size_t position = replay_->position++;
-    return std::visit(
-        [&](auto& policy) { return policy.reference(replay_->pages[position], position); },
-        replay_->policy);
-}
-
-const std::vector<PageId>& Simulation::slots() const {
-    return std::visit(
-        [](const auto& policy) -> const std::vector<PageId>& { return policy.frames().slots(); },
-        replay_->policy);
-}
-
-std::optional<ClockHand> Simulation::clockHand() const {
-    if (const auto* clock = std::get_if<ClockPolicy>(&replay_->policy)) return clock->hand();
-    return std::nullopt;
-}
-
-std::size_t Simulation::used() const {
-    return std::visit([](const auto& policy) { return policy.frames().used(); }, replay_->policy);
-}
 
 namespace {
 
-// Replays `count` pages as the references from `first` on, and adds them to the totals.
-void replay(AnyPolicy& any, const PageId* pages, std::size_t count, std::size_t first,
-            Totals& totals) {
-    std::visit(
-        [&](auto& chosen) {
-            std::size_t faults = 0;
+// Whether a rule has a hand, counters or ages to show.
+template <typename Rule, typename = void>
+struct HasHand : std::false_type {};
+template <typename Rule>
+struct HasHand<Rule, std::void_t<decltype(std::declval<const Rule&>().hand())>> : std::true_type {};
+template <typename Rule, typename = void>
+struct HasCounter : std::false_type {};
+template <typename Rule>
+struct HasCounter<Rule, std::void_t<decltype(std::declval<const Rule&>().counter(0))>>
+    : std::true_type {};
+template <typename Rule, typename = void>
+struct HasAge : std::false_type {};
+template <typename Rule>
+struct HasAge<Rule, std::void_t<decltype(std::declval<const Rule&>().age(
+                        std::declval<const FrameBits&>(), 0))>> : std::true_type {};
+
+template <typename Rule>
+class RuleReplay final : public Replay {
+public:
+    RuleReplay(std::size_t frames, std::size_t distinctPages, const RuleSettings& settings,
+               std::size_t tick)
+        : core_(frames, SlotIndex(distinctPages), Rule(settings), tick) {}
+
+    [[nodiscard]] std::unique_ptr<Replay> clone() const override {
+        return std::make_unique<RuleReplay>(*this);
+    }
+    Step<PageId> reference(PageId page, bool write) override {
+        return core_.reference(page, write);
+    }
+
+    void run(const PageId* pages, std::size_t count, const Writes* writes, std::size_t from,
+             Totals& totals) override {
+        std::size_t faults = 0;
+        if (writes == nullptr) {
             for (std::size_t p = 0; p < count; ++p)
-                if (!chosen.reference(pages[p], first + p).hit) ++faults;
-            totals.references += count;
-            totals.faults += faults;
-        },
-        any);
-}
+                if (!core_.template reference<false>(pages[p]).hit) ++faults;
+        } else {
+            std::size_t writeBacks = 0;
+            for (std::size_t p = 0; p < count; ++p) {
+                const Step<PageId> step = core_.reference(pages[p], (*writes)[from + p]);
+                if (!step.hit) ++faults;
+                writeBacks += step.writeBacks;
+            }
+            totals.writeBacks += writeBacks;
+        }
+        totals.references += count;
+        totals.faults += faults;
+    }
 
-}  // namespace
+    [[nodiscard]] const std::vector<PageId>& slots() const override {
+        return core_.frames().slots();
+    }
+    [[nodiscard]] std::size_t used() const override { return core_.frames().used(); }
+    [[nodiscard]] const FrameBits& bits() const override { return core_.bits(); }
+    [[nodiscard]] const std::vector<PageId>& writtenBack() const override {
+        return core_.writtenBack();
+    }
+    [[nodiscard]] std::optional<std::size_t> hand() const override {
+        if constexpr (HasHand<Rule>::value) return core_.rule().hand();
+        return std::nullopt;
+    }
+    [[nodiscard]] std::optional<std::string> counter(std::size_t slot) const override {
+        if constexpr (HasCounter<Rule>::value)
+            return core_.rule().counterText(core_.rule().counter(slot));
+        return std::nullopt;
+    }
+    [[nodiscard]] std::optional<std::uint64_t> age(std::size_t slot) const override {
+        if constexpr (HasAge<Rule>::value) return core_.rule().age(core_.bits(), slot);
+        return std::nullopt;
+    }
+    [[nodiscard]] std::string why(std::size_t victim, const NameOfSlot& name) const override {
+        return core_.rule().why(core_.bits(), victim, name);
+    }
 
-Totals totalsOf(Policy policy, std::size_t frames, const Problem& problem) {
-    if (looksAhead(policy))
-        return optTotalsOf(frames, nextUsesOf(problem.pages, problem.distinctPages));
-    AnyPolicy any = policyFor(policy, frames, problem);
-    Totals totals;
-    replay(any, problem.pages.begin(), problem.pages.size(), 0, totals);
-    return totals;
-}
-
-struct Tally::Counting {
-    AnyPolicy policy;
-    Totals totals;
+private:
+    Replacement<PageId, SlotIndex, Rule> core_;
 };
 
-namespace {
+// The replay of `policy`. Every policy has a case and none a default: a policy added to
+// policy.hpp and not here is a warning, an error in CI.
+std::unique_ptr<Replay> replayOf(Policy policy, std::size_t frames, const Problem& problem) {
+    RuleSettings rule;
+    rule.frames = frames;
+    rule.seed = problem.settings.seed;
+    rule.agingBits = problem.settings.agingBits;
+    rule.tau = problem.settings.tau;
+    const std::size_t tick = problem.settings.tick;
+    const std::size_t distinct = problem.distinctPages;
+    switch (policy) {
+        case Policy::fifo:
+            return std::make_unique<RuleReplay<FifoRule>>(frames, distinct, rule, tick);
+        case Policy::lru:
+            return std::make_unique<RuleReplay<LruRule>>(frames, distinct, rule, tick);
+        case Policy::opt:
+            rule.nextUses = std::make_shared<const PageIds>(nextUsesOf(problem.pages, distinct));
+            rule.references = problem.pages.size();
+            return std::make_unique<RuleReplay<OptRule>>(frames, distinct, rule, tick);
+        case Policy::clock:
+            return std::make_unique<RuleReplay<ClockRule>>(frames, distinct, rule, tick);
+        case Policy::random:
+            return std::make_unique<RuleReplay<RandomRule>>(frames, distinct, rule, tick);
+        case Policy::nru:
+            return std::make_unique<RuleReplay<NruRule>>(frames, distinct, rule, tick);
+        case Policy::eclock:
+            return std::make_unique<RuleReplay<EclockRule>>(frames, distinct, rule, tick);
+        case Policy::nfu:
+            return std::make_unique<RuleReplay<NfuRule>>(frames, distinct, rule, tick);
+        case Policy::aging:
+            return std::make_unique<RuleReplay<AgingRule>>(frames, distinct, rule, tick);
+        case Policy::lfu:
+            return std::make_unique<RuleReplay<LfuRule>>(frames, distinct, rule, tick);
+        case Policy::mfu:
+            return std::make_unique<RuleReplay<MfuRule>>(frames, distinct, rule, tick);
+        case Policy::mru:
+            return std::make_unique<RuleReplay<MruRule>>(frames, distinct, rule, tick);
+        case Policy::ws: return std::make_unique<RuleReplay<WsRule>>(frames, distinct, rule, tick);
+        case Policy::wsclock:
+            return std::make_unique<RuleReplay<WsclockRule>>(frames, distinct, rule, tick);
+    }
+    return nullptr;  // not reached: every policy returns above
+}
 
-// What a policy that does not look ahead is given of the reference string: nothing but the seed.
+std::size_t dirtyIn(const Replay& replay) {
+    std::size_t dirty = 0;
+    for (std::size_t slot = 0; slot < replay.used(); ++slot) dirty += replay.bits().modified[slot];
+    return dirty;
+}
+
+// What a policy that does not look ahead is given of the reference string: nothing.
 const PageIds noPages;
 
 }  // namespace
 
-Tally::Tally(Policy policy, std::size_t frames, std::uint64_t seed)
-    : counting_(std::make_unique<Counting>(
-          Counting{policyFor(policy, frames, Problem{noPages, 0, seed}), Totals{}})) {}
+Simulation::Simulation(Policy policy, std::size_t frames, const Problem& problem)
+    : replay_(replayOf(policy, frames, problem)),
+      pages_(problem.pages),
+      writes_(problem.writes != nullptr && problem.writes->any() ? problem.writes : nullptr) {}
+Simulation::Simulation(const Simulation& other)
+    : replay_(other.replay_->clone()),
+      pages_(other.pages_),
+      writes_(other.writes_),
+      position_(other.position_),
+      faults_(other.faults_),
+      writeBacks_(other.writeBacks_),
+      lastWriteBacks_(other.lastWriteBacks_) {}
+Simulation::Simulation(Simulation&&) noexcept = default;
+Simulation::~Simulation() = default;
+
+Step<PageId> Simulation::next() {
+    const std::size_t position = position_++;
+    const bool write = writes_ != nullptr && (*writes_)[position];
+    const Step<PageId> step = replay_->reference(pages_[position], write);
+    if (!step.hit) ++faults_;
+    writeBacks_ += step.writeBacks;
+    lastWriteBacks_ = step.writeBacks;
+    return step;
+}
+
+bool Simulation::wrote() const {
+    return position_ > 0 && writes_ != nullptr && (*writes_)[position_ - 1];
+}
+
+const std::vector<PageId>& Simulation::slots() const { return replay_->slots(); }
+std::size_t Simulation::used() const { return replay_->used(); }
+const FrameBits& Simulation::bits() const { return replay_->bits(); }
+const std::vector<PageId>& Simulation::writtenBack() const {
+    static const std::vector<PageId> none;
+    return lastWriteBacks_ == 0 ? none : replay_->writtenBack();
+}
+std::optional<std::size_t> Simulation::hand() const { return replay_->hand(); }
+std::optional<std::string> Simulation::counter(std::size_t slot) const {
+    return replay_->counter(slot);
+}
+std::optional<std::uint64_t> Simulation::age(std::size_t slot) const { return replay_->age(slot); }
+
+Totals Simulation::totals() const { return {position_, faults_, writeBacks_, dirtyIn(*replay_)}; }
+
+std::string Simulation::why(std::size_t victim, const NameOfSlot& name) const {
+    return replay_->why(victim, name);
+}
+
+Totals totalsOf(Policy policy, std::size_t frames, const Problem& problem) {
+    const bool writes = problem.writes != nullptr && problem.writes->any();
+    if (looksAhead(policy) && !writes)
+        return optTotalsOf(frames, nextUsesOf(problem.pages, problem.distinctPages));
+    const std::unique_ptr<Replay> replay = replayOf(policy, frames, problem);
+    Totals totals;
+    replay->run(problem.pages.begin(), problem.pages.size(), writes ? problem.writes : nullptr, 0,
+                totals);
+    totals.dirtyAtEnd = dirtyIn(*replay);
+    return totals;
+}
+
+Tally::Tally(Policy policy, std::size_t frames, const Settings& settings)
+    : replay_(replayOf(policy, frames, Problem{noPages, 0, settings})) {}
 Tally::Tally(Tally&& other) noexcept = default;
 Tally& Tally::operator=(Tally&& other) noexcept = default;
 Tally::~Tally() = default;
 
-void Tally::add(const PageId* pages, std::size_t count) {
-    replay(counting_->policy, pages, count, counting_->totals.references, counting_->totals);
+void Tally::add(const PageId* pages, std::size_t count, const Writes* writes, std::size_t from) {
+    replay_->run(pages, count, writes != nullptr && writes->any() ? writes : nullptr, from,
+                 totals_);
 }
 
-Totals Tally::totals() const { return counting_->totals; }
+Totals Tally::totals() const {
+    Totals totals = totals_;
+    totals.dirtyAtEnd = dirtyIn(*replay_);
+    return totals;
+}
 
 }  // namespace pagemodel

@@ -1,19 +1,20 @@
-// The replacement policies over k frames, one reference at a time: FIFO, LRU, OPT, Clock and
-// Random, each step telling hit or fault, the victim and the slots after it; and their totals,
-// from a whole reference string or from references as they arrive. Their names are in policy.hpp,
-// what is said of the totals in totals.hpp, OPT's next uses in opt.hpp.
+// The replacement policies over k frames, one reference at a time, each step telling hit or
+// fault, the victim, the pages written back and the frames after it; and their totals, from a
+// whole reference string or from references as they arrive. The policies are in policy.hpp, each
+// rule in rules/, what is said of the totals in totals.hpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "frames.hpp"
-#include "opt.hpp"
 #include "pages.hpp"
 #include "policy.hpp"
+#include "rules/rule.hpp"
 #include "totals.hpp"
 
 namespace pagemodel {
@@ -21,66 +22,94 @@ namespace pagemodel {
 inline constexpr std::size_t minFrames = 1;
 inline constexpr std::size_t maxFrames = 65536;
 
-// What a run of a policy needs besides its frame count. Random draws its victims from a
-// generator started at the bitwise complement of the seed, so that they do not follow the draws
-// of a random reference string made from the same seed.
+// The settings a run may be given, each read by the policies that use it (policy.hpp), and
+// their ranges.
+struct Settings {
+    std::uint64_t seed = 0;
+    std::size_t tick = 4;
+    std::size_t agingBits = 8;
+    std::uint64_t tau = 8;
+};
+inline constexpr std::size_t mostTick = 1000000;
+inline constexpr std::size_t mostAgingBits = 32;
+inline constexpr std::uint64_t mostTau = 2147483647;
+
+// What a run of a policy needs besides its frame count: the references (their pages numbered
+// below distinctPages, and which are writes) and the settings.
 struct Problem {
     const PageIds& pages;
     std::size_t distinctPages;
-    std::uint64_t seed = 0;
+    Settings settings;
+    const Writes* writes = nullptr;  // none: no reference is a write
 };
 
-// Clock's state: the slot the hand points at, and a use bit (0 or 1) per slot.
-struct ClockHand {
-    std::size_t slot;
-    const std::uint8_t* useBits;
-};
+// One policy's run, behind the rule it was made with.
+class Replay;
 
 // One policy replaying a reference string, a reference at a time.
 class Simulation {
 public:
     Simulation(Policy policy, std::size_t frames, const Problem& problem);
+    // The same replay, as far as it has gone.
+    Simulation(const Simulation& other);
+    Simulation& operator=(const Simulation& other) = delete;
     Simulation(Simulation&& other) noexcept;
-    Simulation& operator=(Simulation&& other) noexcept;
+    Simulation& operator=(Simulation&& other) = delete;
     ~Simulation();
 
-    [[nodiscard]] bool done() const;
+    [[nodiscard]] bool done() const { return position_ == pages_.size(); }
     // Replays the next reference; only while not done().
     Step<PageId> next();
-    // The slots after the last step: the first used() of them hold pages.
+    // Whether the last reference was a write.
+    [[nodiscard]] bool wrote() const;
+
+    // After the last step: the slots, the first used() of which hold pages, and what each holds
+    // beside its page.
     [[nodiscard]] const std::vector<PageId>& slots() const;
     [[nodiscard]] std::size_t used() const;
-    // Clock's hand and use bits after the last step; nothing for the other policies.
-    [[nodiscard]] std::optional<ClockHand> clockHand() const;
+    [[nodiscard]] const FrameBits& bits() const;
+    // The pages the last step wrote back, in order.
+    [[nodiscard]] const std::vector<PageId>& writtenBack() const;
+    // What the policy shows of its frames (its row's `shows`), after the last step: the hand's
+    // slot, a slot's counter as shown ("3", "01100000"), a slot's age.
+    [[nodiscard]] std::optional<std::size_t> hand() const;
+    [[nodiscard]] std::optional<std::string> counter(std::size_t slot) const;
+    [[nodiscard]] std::optional<std::uint64_t> age(std::size_t slot) const;
+    [[nodiscard]] Totals totals() const;
 
-    struct Replay;
+    // Why the policy will choose the page in `victim` at the next step, which replaces a page,
+    // asked before next() replays it: "2 was used least recently (last at step 3)".
+    [[nodiscard]] std::string why(std::size_t victim, const NameOfSlot& name) const;
 
 private:
     std::unique_ptr<Replay> replay_;
+    const PageIds& pages_;
+    const Writes* writes_;
+    std::size_t position_ = 0;
+    std::size_t faults_ = 0;
+    std::size_t writeBacks_ = 0;
+    std::uint32_t lastWriteBacks_ = 0;  // of the last step
 };
 
 // The totals of a whole replay, without keeping the steps.
 Totals totalsOf(Policy policy, std::size_t frames, const Problem& problem);
 
-// Whether a policy looks ahead (OPT): it needs the whole reference string before its first step.
-inline bool looksAhead(Policy policy) { return policy == Policy::opt; }
-
 // The totals of a policy that does not look ahead, counted as the references arrive, a batch at
 // a time, so that they need not be stored.
 class Tally {
 public:
-    Tally(Policy policy, std::size_t frames, std::uint64_t seed);
+    Tally(Policy policy, std::size_t frames, const Settings& settings);
     Tally(Tally&& other) noexcept;
     Tally& operator=(Tally&& other) noexcept;
     ~Tally();
 
-    void add(const PageId* pages, std::size_t count);
+    // `count` references; which of them are writes, in `writes` from `from` on (none: no write).
+    void add(const PageId* pages, std::size_t count, const Writes* writes, std::size_t from);
     [[nodiscard]] Totals totals() const;
 
-    struct Counting;
-
 private:
-    std::unique_ptr<Counting> counting_;
+    std::unique_ptr<Replay> replay_;
+    Totals totals_;
 };
 
 }  // namespace pagemodel

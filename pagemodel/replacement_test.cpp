@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "random.hpp"
+#include "generator.hpp"
 #include "reference_strings.hpp"
 
 namespace pagemodel {
@@ -186,19 +186,27 @@ TEST(Replacement, PolicyLists) {
         {"opt,fifo", {Policy::opt, Policy::fifo}, std::nullopt},
         {"fifo,lru,fifo", {Policy::fifo, Policy::lru}, std::nullopt},
         {"all", every, std::nullopt},
-        {"lru,all", every, std::nullopt},
+        {"lru,all",
+         {Policy::lru, Policy::fifo, Policy::opt, Policy::clock, Policy::random},
+         std::nullopt},
+        {"nru,all,mru",
+         {Policy::nru, Policy::fifo, Policy::lru, Policy::opt, Policy::clock, Policy::random,
+          Policy::mru},
+         std::nullopt},
         {"FIFO", {}, "FIFO"},
         {"fifo,", {}, ""},
         {",lru", {}, ""},
         {"", {}, ""},
-        {"lru,lfu,x", {}, "lfu"},
+        {"lru,best,x", {}, "best"},
     };
     for (const Case& c : cases) {
         const PolicyList read = policyList(c.list);
         EXPECT_EQ(read.chosen, c.policies) << c.list;
         EXPECT_EQ(read.unknown, c.unknown) << c.list;
     }
-    EXPECT_EQ(policyNamesJoined(" or "), "fifo, lru, opt, clock or random");
+    EXPECT_EQ(
+        policyNamesJoined(" or "),
+        "fifo, lru, opt, clock, random, nru, eclock, nfu, aging, lfu, mfu, mru, ws or wsclock");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::vector<std::size_t> lruFaultsUpTo(std::size_t most, const PageIds& pages,
                                        std::size_t distinctPages,
                                        basics::Progress* progress = nullptr);
 
-// OPT's faults with 1 to `most` frames, from the next uses of a reference string (opt.hpp).
+// OPT's faults with 1 to `most` frames, from the next uses of a reference string (next_uses.hpp).
 // Mattson's priority stack: the page referenced goes on top, and the page each frame count gives
 // up moves down, passing every page used again sooner, until it reaches the referenced page's
 // place. A reference costs its depth in the stack, which is kept no deeper than `most`.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "opt.hpp"
-#include "random.hpp"
+#include "generator.hpp"
+#include "next_uses.hpp"
 #include "replacement.hpp"
 
 namespace pagemodel {

@@ -16,10 +16,15 @@ std::string hitRatio(std::size_t hits, std::size_t references) {
            std::to_string(fraction) + "%";
 }
 
-std::string totalsSentence(Policy policy, const Totals& totals) {
-    return std::string(titleOf(policy)) + ": " + basics::counted(totals.faults, "fault") + ", " +
-           basics::counted(totals.hits(), "hit") + ", hit ratio " +
-           hitRatio(totals.hits(), totals.references);
+std::string totalsSentence(Policy policy, const Totals& totals, bool writes) {
+    std::string text = std::string(titleOf(policy)) + ": " +
+                       basics::counted(totals.faults, "fault") + ", " +
+                       basics::counted(totals.hits(), "hit") + ", hit ratio " +
+                       hitRatio(totals.hits(), totals.references);
+    if (writes)
+        text += ", " + std::to_string(totals.writeBacks) + " written back, " +
+                std::to_string(totals.dirtyAtEnd) + " dirty at the end";
+    return text;
 }
 
 std::string beladysAnomaly(Policy policy, std::size_t fewerFrames, std::size_t fewerFaults,

@@ -14,6 +14,8 @@ namespace pagemodel {
 struct Totals {
     std::size_t references = 0;
     std::size_t faults = 0;
+    std::size_t writeBacks = 0;  // dirty pages written back when they went
+    std::size_t dirtyAtEnd = 0;  // dirty pages still in the frames after the last reference
     [[nodiscard]] std::size_t hits() const { return references - faults; }
 };
 
@@ -21,8 +23,9 @@ struct Totals {
 // for none.
 std::string hitRatio(std::size_t hits, std::size_t references);
 
-// "FIFO: 9 faults, 3 hits, hit ratio 25.00%".
-std::string totalsSentence(Policy policy, const Totals& totals);
+// "FIFO: 9 faults, 3 hits, hit ratio 25.00%", and with `writes` (a reference string that has
+// them) ", 2 written back, 1 dirty at the end".
+std::string totalsSentence(Policy policy, const Totals& totals, bool writes = false);
 
 // The sentence that names Belady's anomaly where a policy faults more with more frames:
 // "FIFO faults more with 4 frames (10) than with 3 (9): Belady's anomaly".

@@ -33,12 +33,13 @@ bool parseRange(std::string_view range, Options& options, std::string& error) {
     const std::size_t dash = range.find('-');
     const auto fewest =
         basics::wholeNumber(range.substr(0, dash), pagemodel::minFrames, pagemodel::maxFrames);
-    const auto most =
-        dash == std::string_view::npos
-            ? std::nullopt
-            : basics::wholeNumber(range.substr(dash + 1), pagemodel::minFrames, pagemodel::maxFrames);
+    const auto most = dash == std::string_view::npos
+                          ? std::nullopt
+                          : basics::wholeNumber(range.substr(dash + 1), pagemodel::minFrames,
+                                                pagemodel::maxFrames);
     if (!fewest || !most || *fewest > *most) {
-        error = "--compare wants frames A-B with 1 <= A <= B <= 65536, not " + basics::quoted(range);
+        error =
+            "--compare wants frames A-B with 1 <= A <= B <= 65536, not " + basics::quoted(range);
         return false;
     }
     options.fewestFrames = static_cast<std::size_t>(*fewest);
@@ -163,6 +164,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
             return usageError("--seed wants a number from 0 to 18446744073709551615, not " +
                               basics::quoted(args::get(seed)));
         options.seed = *value;
+        options.settings.seed = *value;
         const bool drawsVictims = std::find(options.policies.begin(), options.policies.end(),
                                             pagemodel::Policy::random) != options.policies.end();
         if (!random && !drawsVictims)
@@ -176,7 +178,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
         if (format == "lackey")
             options.input = Input::lackey;
         else if (format != "words")
-            return usageError("unknown input format " + basics::quoted(format) + " (words or lackey)");
+            return usageError("unknown input format " + basics::quoted(format) +
+                              " (words or lackey)");
     }
     if (options.input == Input::lackey && (random || pages))
         return usageError(

@@ -27,6 +27,7 @@ struct Options {
     std::size_t randomCount = 0;
     std::uint32_t maxPage = 10;
     std::uint64_t seed = 0;
+    pagemodel::Settings settings;  // the rules' (its seed is `seed`)
     Input input = Input::words;
     std::uint64_t pageSize = pagemodel::defaultPageSize;  // of a lackey trace
     pagemodel::Accesses accesses = pagemodel::Accesses::all;

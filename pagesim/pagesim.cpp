@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "command_line.hpp"
+#include "next_uses.hpp"
 #include "options.hpp"
 #include "pages.hpp"
 #include "report.hpp"
@@ -84,23 +85,29 @@ void readReferences(console::Console& console, const Options& options, pagemodel
         count += size;
         progress.show("references read:", count);
         if (count > mostReferences) console.fail("too many references");
-        if (size > 0 && !console.failed()) onBatch(into.pages.begin() + batchStart, size);
-        if (keep)
+        if (size > 0 && !console.failed())
+            onBatch(into.pages.begin() + batchStart, size, batchStart);
+        if (keep) {
             batchStart = into.pages.size();
-        else
+        } else {
             into.pages.growTo(0);
+            into.writes.restart();
+        }
     };
-    const auto addPage = [&](PageId page) {
-        into.pages.add(page);
+    const auto addPage = [&](PageId page, bool write) {
+        into.add(page, write);
         if (into.pages.size() - batchStart == batchSize) handOn();
     };
-    const auto add = [&](std::string_view word) { addPage(into.names.intern(word)); };
+    const auto add = [&](std::string_view word) {
+        const pagemodel::Reference reference = pagemodel::referenceOf(word);
+        addPage(into.names.intern(reference.page), reference.write);
+    };
     basics::WordCutter cutter;
     if (options.input == Input::lackey) {
         pagemodel::LackeyReader reader(options.pageSize, options.accesses);
         pagemodel::PageNumbers numbers;
-        const auto addNumber = [&](std::uint64_t number) {
-            addPage(numbers.idOf(number, into.names));
+        const auto addNumber = [&](std::uint64_t number, bool write) {
+            addPage(numbers.idOf(number, into.names), write);
         };
         readStandardInput(console, reader, addNumber);
     } else if (options.random) {
@@ -119,8 +126,20 @@ void readReferences(console::Console& console, const Options& options, pagemodel
 pagemodel::References allReferences(console::Console& console, const Options& options,
                                     basics::Progress& progress) {
     pagemodel::References references;
-    readReferences(console, options, references, true, progress, [](const PageId*, std::size_t) {});
+    readReferences(console, options, references, true, progress,
+                   [](const PageId*, std::size_t, std::size_t) {});
     return references;
+}
+
+// The totals of OPT, which looks ahead. Without writes its faults come from the next uses alone,
+// made in place of the pages: the references are held once.
+pagemodel::Totals lookingAhead(pagemodel::Policy policy, const Options& options,
+                               pagemodel::References& kept) {
+    if (kept.writes.any())
+        return pagemodel::totalsOf(policy, options.frames,
+                                   {kept.pages, kept.names.size(), options.settings, &kept.writes});
+    pagemodel::makeNextUses(kept.pages, kept.names.size());
+    return pagemodel::optTotalsOf(options.frames, kept.pages);
 }
 
 // The policies that do not look ahead count the references as they arrive, so that these need
@@ -133,68 +152,76 @@ std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options
         if (pagemodel::looksAhead(policy))
             keep = true;
         else
-            tallies.emplace_back(policy, options.frames, options.seed);
+            tallies.emplace_back(policy, options.frames, options.settings);
     }
     pagemodel::References kept;
     readReferences(console, options, kept, keep, progress,
-                   [&](const PageId* pages, std::size_t count) {
-                       for (pagemodel::Tally& tally : tallies) tally.add(pages, count);
+                   [&](const PageId* pages, std::size_t count, std::size_t first) {
+                       for (pagemodel::Tally& tally : tallies)
+                           tally.add(pages, count, &kept.writes, first);
                    });
-    // OPT reads the references as their next uses, made in place.
-    if (keep) pagemodel::makeNextUses(kept.pages, kept.names.size());
     std::vector<Outcome> outcomes;
     std::size_t tallied = 0;
     for (const pagemodel::Policy policy : options.policies) {
         const pagemodel::Totals totals = pagemodel::looksAhead(policy)
-                                             ? pagemodel::optTotalsOf(options.frames, kept.pages)
+                                             ? lookingAhead(policy, options, kept)
                                              : tallies[tallied++].totals();
         outcomes.push_back({policy, options.frames, totals});
     }
     return outcomes;
 }
 
-// The faults of `policy` (not OPT) for every frame count from 1 to `most`. LRU comes from one
-// pass (stack.hpp); the others take a run a frame count, but only up to the distinct pages: with
-// as many frames as pages or more, nothing is ever replaced, and every policy faults once a page.
-std::vector<std::size_t> faultsUpTo(pagemodel::Policy policy, std::size_t most,
-                                    const pagemodel::Problem& problem, basics::Progress& progress) {
-    if (policy == pagemodel::Policy::lru)
-        return pagemodel::lruFaultsUpTo(most, problem.pages, problem.distinctPages, &progress);
-    const std::string what = std::string(pagemodel::titleOf(policy)) + ", frame counts run:";
-    const std::size_t runs = std::min(most, std::max<std::size_t>(problem.distinctPages, 1));
-    std::vector<std::size_t> faults;
-    for (std::size_t frames = 1; frames <= runs; ++frames) {
-        progress.show(what, frames - 1, runs);
-        faults.push_back(pagemodel::totalsOf(policy, frames, problem).faults);
-    }
-    faults.resize(most, faults.back());
-    return faults;
-}
-
-// By policy, then by frames. OPT comes last, from one pass over the next uses, which take the
-// pages' place: the references are held once, whatever the policies.
-std::vector<Outcome> comparison(const Options& options, pagemodel::References& references,
-                                basics::Progress& progress) {
+// The totals of `policy` for every frame count from 1 to `most`. A stack algorithm without writes
+// comes from one pass (stack.hpp), which OPT makes over the next uses, made in place of the
+// pages; the others take a run a frame count, but only up to the distinct pages: with as many
+// frames as pages or more, nothing is ever replaced, and the totals stay the same.
+std::vector<pagemodel::Totals> totalsUpTo(pagemodel::Policy policy, std::size_t most,
+                                          pagemodel::References& references,
+                                          const pagemodel::Settings& settings,
+                                          basics::Progress& progress) {
     const std::size_t count = references.pages.size();
     const std::size_t distinct = references.names.size();
-    std::vector<std::vector<std::size_t>> faults(options.policies.size());
-    const pagemodel::Problem problem{references.pages, distinct, options.seed};
-    for (std::size_t p = 0; p < options.policies.size(); ++p) {
-        if (!pagemodel::looksAhead(options.policies[p]))
-            faults[p] = faultsUpTo(options.policies[p], options.mostFrames, problem, progress);
-    }
-    for (std::size_t p = 0; p < options.policies.size(); ++p) {
-        if (!pagemodel::looksAhead(options.policies[p])) continue;
+    const auto withFaults = [&](const std::vector<std::size_t>& faults) {
+        std::vector<pagemodel::Totals> totals;
+        for (const std::size_t each : faults) totals.push_back({count, each, 0, 0});
+        return totals;
+    };
+    if (pagemodel::namesOf(policy).stack && !references.writes.any()) {
+        if (policy == pagemodel::Policy::lru)
+            return withFaults(
+                pagemodel::lruFaultsUpTo(most, references.pages, distinct, &progress));
         pagemodel::makeNextUses(references.pages, distinct);
-        faults[p] = pagemodel::optFaultsUpTo(options.mostFrames, references.pages, &progress);
-        break;  // each policy is chosen once
+        return withFaults(pagemodel::optFaultsUpTo(most, references.pages, &progress));
+    }
+    const pagemodel::Problem problem{references.pages, distinct, settings, &references.writes};
+    const std::string what = std::string(pagemodel::titleOf(policy)) + ", frame counts run:";
+    const std::size_t runs = std::min(most, std::max<std::size_t>(distinct, 1));
+    std::vector<pagemodel::Totals> totals;
+    for (std::size_t frames = 1; frames <= runs; ++frames) {
+        progress.show(what, frames - 1, runs);
+        totals.push_back(pagemodel::totalsOf(policy, frames, problem));
+    }
+    totals.resize(most, totals.back());
+    return totals;
+}
+
+// By policy, then by frames. A policy that looks ahead comes last: it may turn the pages into
+// their next uses.
+std::vector<Outcome> comparison(const Options& options, pagemodel::References& references,
+                                basics::Progress& progress) {
+    const std::vector<pagemodel::Policy>& policies = options.policies;
+    std::vector<std::vector<pagemodel::Totals>> totals(policies.size());
+    for (const bool ahead : {false, true}) {
+        for (std::size_t p = 0; p < policies.size(); ++p) {
+            if (pagemodel::looksAhead(policies[p]) == ahead)
+                totals[p] = totalsUpTo(policies[p], options.mostFrames, references,
+                                       options.settings, progress);
+        }
     }
     std::vector<Outcome> outcomes;
-    for (std::size_t p = 0; p < options.policies.size(); ++p) {
-        for (std::size_t frames = options.fewestFrames; frames <= options.mostFrames; ++frames) {
-            const pagemodel::Totals totals{count, faults[p][frames - 1]};
-            outcomes.push_back({options.policies[p], frames, totals});
-        }
+    for (std::size_t p = 0; p < policies.size(); ++p) {
+        for (std::size_t frames = options.fewestFrames; frames <= options.mostFrames; ++frames)
+            outcomes.push_back({policies[p], frames, totals[p][frames - 1]});
     }
     return outcomes;
 }

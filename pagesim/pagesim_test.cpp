@@ -192,8 +192,12 @@ TEST(Pagesim, CommandLineErrors) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
-        {{"-p", "lfu"}, "unknown policy 'lfu' (fifo, lru, opt, clock, random or all)"},
-        {{"-p", "fifo,"}, "unknown policy '' (fifo, lru, opt, clock, random or all)"},
+        {{"-p", "best"},
+         "unknown policy 'best' (fifo, lru, opt, clock, random, nru, eclock, nfu, aging, lfu, "
+         "mfu, mru, ws, wsclock or all)"},
+        {{"-p", "fifo,"},
+         "unknown policy '' (fifo, lru, opt, clock, random, nru, eclock, nfu, aging, lfu, mfu, "
+         "mru, ws, wsclock or all)"},
         {{"-f", "0"}, "frames must be a number from 1 to 65536, not '0'"},
         {{"-f", "65537"}, "frames must be a number from 1 to 65536, not '65537'"},
         {{"-f", "3x"}, "frames must be a number from 1 to 65536, not '3x'"},

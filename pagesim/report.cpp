@@ -19,9 +19,9 @@ using pagemodel::PageId;
 using pagemodel::Policy;
 using pagemodel::References;
 
-using cli::Align;
 using basics::columnsOf;
 using basics::decimal;
+using cli::Align;
 using cli::Record;
 using cli::Row;
 using cli::writeTable;
@@ -52,8 +52,8 @@ void traceForPerson(Console& console, Policy policy, const Options& options,
     };
 
     console.write(std::string(pagemodel::titleOf(policy)) + ", " +
-                  basics::counted(options.frames, "frame") + ", " + basics::counted(count, "reference") +
-                  "\n");
+                  basics::counted(options.frames, "frame") + ", " +
+                  basics::counted(count, "reference") + "\n");
     Row row;
     row.cell("step", stepWidth);
     row.cell("page", pageWidth);

@@ -1,6 +1,6 @@
 // OPT without the steps: next uses found in one backward pass, and the faults counted from them
 // alone (the policies step by step, OPT among them, are in replacement.cpp; FIFO in frames.hpp).
-#include "opt.hpp"
+#include "next_uses.hpp"
 
 #include <algorithm>
 #include <array>
