@@ -88,6 +88,45 @@ bool parseTraceReading(args::ValueFlag<std::string>& pageSize,
     return true;
 }
 
+// The policies chosen that read `setting`, or "" for none: "nru, nfu or aging".
+std::string readersOf(const std::vector<Policy>& chosen, pagemodel::Uses setting) {
+    std::vector<std::string_view> names;
+    for (const pagemodel::PolicyNames& known : pagemodel::policies)
+        if ((known.uses & setting) != 0) names.push_back(known.name);
+    bool chosenReads = false;
+    for (const Policy policy : chosen)
+        chosenReads = chosenReads || pagemodel::uses(policy, setting);
+    if (chosenReads) return "";
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+// A setting of the policies' rules (--tick, --aging-bits, --tau), a number from `least` to
+// `most` that a chosen policy reads, into `value`; false with `error` set otherwise.
+template <typename Value>
+bool parseRuleSetting(args::ValueFlag<std::string>& flag, std::string_view option,
+                      std::string_view what, pagemodel::Uses setting, std::uint64_t least,
+                      std::uint64_t most, Options& options, Value& value, std::string& error) {
+    if (!flag) return true;
+    const std::optional<std::uint64_t> read = basics::wholeNumber(args::get(flag), least, most);
+    if (!read) {
+        error = std::string(option) + " wants a number from " + std::to_string(least) + " to " +
+                std::to_string(most) + ", not " + basics::quoted(args::get(flag));
+        return false;
+    }
+    const std::string readers = readersOf(options.policies, setting);
+    if (!readers.empty()) {
+        error = std::string(option) + " " + std::string(what) + ": it goes with " + readers;
+        return false;
+    }
+    value = static_cast<Value>(*read);
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
@@ -109,6 +148,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
     args::ValueFlag<std::string> input(parser, "FORMAT", "", {"input"});
     args::ValueFlag<std::string> pageSize(parser, "BYTES", "", {"page-size"});
     args::ValueFlag<std::string> accesses(parser, "KIND", "", {"accesses"});
+    args::ValueFlag<std::string> tick(parser, "T", "", {"tick"});
+    args::ValueFlag<std::string> agingBits(parser, "B", "", {"aging-bits"});
+    args::ValueFlag<std::string> tau(parser, "TAU", "", {"tau"});
     args::PositionalList<std::string> pages(parser, "PAGE", "");
     CommandLine line = cli::parseRequest<Options>(parser, arguments, help, version);
     if (line.request != Request::run) return line;
@@ -125,6 +167,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
                               basics::quoted(args::get(frames)));
         options.frames = static_cast<std::size_t>(*count);
     }
+    pagemodel::Settings& settings = options.settings;
+    if (!parseRuleSetting(tick, "--tick", "samples R at a tick", pagemodel::usesTick, 1,
+                          pagemodel::mostTick, options, settings.tick, error) ||
+        !parseRuleSetting(agingBits, "--aging-bits", "is the width of aging's counters",
+                          pagemodel::usesAgingBits, 1, pagemodel::mostAgingBits, options,
+                          settings.agingBits, error) ||
+        !parseRuleSetting(tau, "--tau", "is the working set's window", pagemodel::usesTau, 1,
+                          pagemodel::mostTau, options, settings.tau, error))
+        return usageError(error);
     // An option that cannot apply is refused, never ignored.
     if (quiz && (compare || totals))
         return usageError("--quiz cannot be combined with --compare or --totals");

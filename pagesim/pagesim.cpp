@@ -15,44 +15,71 @@
 namespace pagesim {
 namespace {
 
-constexpr std::string_view helpText =
-    "Usage: pagesim [OPTION]... [PAGE]...\n"
-    "Replay a reference string against page frames with one or more replacement\n"
-    "policies, and show every reference (hit or fault, the victim, the frames after\n"
-    "it) and the totals.\n"
-    "\n"
-    "The references are the PAGE arguments, or with none, standard input to its end;\n"
-    "a page is a word, and ASCII white space and commas separate them\n"
-    "(pagesim 7,0,1 2).\n"
-    "\n"
-    "  -p, --policy=LIST     fifo (the default), lru, opt, clock, random,\n"
-    "                        a comma list, or all\n"
-    "  -f, --frames=K        K frames, from 1 to 65536 (default 3)\n"
-    "      --compare[=A-B]   faults and hits of each policy for every frame count\n"
-    "                        from A to B (default 1-7), instead of a trace\n"
-    "      --totals          only the totals of each policy\n"
-    "      --quiz            the problem and an empty trace to fill in; the same\n"
-    "                        command without --quiz gives the answer\n"
-    "      --csv             output as CSV, with a header line\n"
-    "  -r, --random=N        N references drawn from the pages 0 to M-1 (N up to\n"
-    "                        100000000), instead of PAGEs\n"
-    "  -m, --max-page=M      with --random: pages from 0 to M-1, M from 1 to\n"
-    "                        1000000000 (default 10)\n"
-    "  -s, --seed=S          the seed of the drawn references and of the random\n"
-    "                        policy (default 0): the same seed gives the same\n"
-    "                        problem everywhere\n"
-    "      --input=FORMAT    words (the default), or lackey: a trace written by\n"
-    "                        valgrind --tool=lackey --trace-mem=yes, read from\n"
-    "                        standard input, each access a reference\n"
-    "      --page-size=BYTES with lackey: the bytes of a page, a power of two up to\n"
-    "                        1073741824 (default 4096); pages are shown as 0x and\n"
-    "                        their number in hexadecimal\n"
-    "      --accesses=KIND   with lackey: all (the default), data or instructions\n"
-    "  -h, --help            show this help and exit\n"
-    "  -V, --version         show the version and exit\n"
-    "\n"
-    "Exit status: 0 if all went well, 1 if input, output or memory failed, 2 for a\n"
-    "wrong command line.\n";
+// The help, its policies from the model's table: the names wrapped into the option's column.
+std::string helpText() {
+    constexpr std::size_t column = 24;
+    constexpr std::size_t width = 78;
+    std::string policies = "  -p, --policy=LIST     ";
+    std::size_t line = column;
+    const auto add = [&](const std::string& word) {
+        if (line + 1 + word.size() > width) {
+            policies += "\n" + std::string(column, ' ');
+            line = column;
+        } else if (line > column) {
+            policies += ' ';
+            ++line;
+        }
+        policies += word;
+        line += word.size();
+    };
+    for (const pagemodel::PolicyNames& known : pagemodel::policies)
+        add(std::string(known.name) +
+            (known.policy == pagemodel::Policy::fifo ? " (the default)," : ","));
+    for (const char* word : {"a", "comma", "list,", "or", "all", "(the", "first", "five)"})
+        add(word);
+    return "Usage: pagesim [OPTION]... [PAGE]...\n"
+           "Replay a reference string against page frames with one or more replacement\n"
+           "policies, and show every reference (hit or fault, the victim, the frames after\n"
+           "it) and the totals.\n"
+           "\n"
+           "The references are the PAGE arguments, or with none, standard input to its end;\n"
+           "a page is a word, and ASCII white space and commas separate them\n"
+           "(pagesim 7,0,1 2). A word that ends in * writes its page (2* writes page 2).\n"
+           "\n" +
+           policies +
+           "\n"
+           "  -f, --frames=K        K frames, from 1 to 65536 (default 3)\n"
+           "      --compare[=A-B]   faults and hits of each policy for every frame count\n"
+           "                        from A to B (default 1-7), instead of a trace\n"
+           "      --totals          only the totals of each policy\n"
+           "      --quiz            the problem and an empty trace to fill in; the same\n"
+           "                        command without --quiz gives the answer\n"
+           "      --csv             output as CSV, with a header line\n"
+           "      --tick=T          a clock tick after every T references, T from 1 to\n"
+           "                        1000000 (default 4): R is sampled and cleared\n"
+           "      --aging-bits=B    aging's counters have B bits, from 1 to 32 (default 8)\n"
+           "      --tau=TAU         the working set's window, TAU references from 1 to\n"
+           "                        2147483647 (default 8)\n"
+           "  -r, --random=N        N references drawn from the pages 0 to M-1 (N up to\n"
+           "                        100000000), instead of PAGEs\n"
+           "  -m, --max-page=M      with --random: pages from 0 to M-1, M from 1 to\n"
+           "                        1000000000 (default 10)\n"
+           "  -s, --seed=S          the seed of the drawn references and of the random\n"
+           "                        policy (default 0): the same seed gives the same\n"
+           "                        problem everywhere\n"
+           "      --input=FORMAT    words (the default), or lackey: a trace written by\n"
+           "                        valgrind --tool=lackey --trace-mem=yes, read from\n"
+           "                        standard input, each access a reference\n"
+           "      --page-size=BYTES with lackey: the bytes of a page, a power of two up to\n"
+           "                        1073741824 (default 4096); pages are shown as 0x and\n"
+           "                        their number in hexadecimal\n"
+           "      --accesses=KIND   with lackey: all (the default), data or instructions\n"
+           "  -h, --help            show this help and exit\n"
+           "  -V, --version         show the version and exit\n"
+           "\n"
+           "Exit status: 0 if all went well, 1 if input, output or memory failed, 2 for a\n"
+           "wrong command line.\n";
+}
 
 // References are numbered in 32 bits.
 constexpr std::size_t mostReferences = std::numeric_limits<std::uint32_t>::max() - 1;
@@ -145,7 +172,7 @@ pagemodel::Totals lookingAhead(pagemodel::Policy policy, const Options& options,
 // The policies that do not look ahead count the references as they arrive, so that these need
 // not be stored; only OPT's are kept.
 std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options& options,
-                                        basics::Progress& progress) {
+                                        basics::Progress& progress, bool& writes) {
     std::vector<pagemodel::Tally> tallies;
     bool keep = false;
     for (const pagemodel::Policy policy : options.policies) {
@@ -160,6 +187,7 @@ std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options
                        for (pagemodel::Tally& tally : tallies)
                            tally.add(pages, count, &kept.writes, first);
                    });
+    writes = kept.writes.any();
     std::vector<Outcome> outcomes;
     std::size_t tallied = 0;
     for (const pagemodel::Policy policy : options.policies) {
@@ -230,9 +258,11 @@ std::vector<Outcome> comparison(const Options& options, pagemodel::References& r
 std::optional<std::string> simulate(console::Console& console, const Options& options,
                                     basics::Progress& progress) {
     if (options.show == Show::totals) {
-        const std::vector<Outcome> outcomes = totalsOfEachPolicy(console, options, progress);
+        bool writes = false;
+        const std::vector<Outcome> outcomes =
+            totalsOfEachPolicy(console, options, progress, writes);
         progress.clear();
-        if (!console.failed()) showTotals(console, options, outcomes);
+        if (!console.failed()) showTotals(console, options, outcomes, writes);
         return std::nullopt;
     }
     pagemodel::References references = allReferences(console, options, progress);
@@ -240,7 +270,7 @@ std::optional<std::string> simulate(console::Console& console, const Options& op
     if (options.show == Show::compare) {
         const std::vector<Outcome> outcomes = comparison(options, references, progress);
         progress.clear();
-        showComparison(console, options, outcomes);
+        showComparison(console, options, outcomes, references.writes.any());
         return std::nullopt;
     }
     progress.clear();
@@ -251,8 +281,8 @@ std::optional<std::string> simulate(console::Console& console, const Options& op
 }  // namespace
 
 int runPagesim(const std::vector<std::string>& arguments, console::Streams& streams) {
-    const cli::Program program{"pagesim", helpText, "pages",
-                               "not enough memory for the references"};
+    static const std::string help = helpText();
+    const cli::Program program{"pagesim", help, "pages", "not enough memory for the references"};
     return cli::runProgram(program, arguments, streams, parseCommandLine, simulate);
 }
 

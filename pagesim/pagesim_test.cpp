@@ -305,14 +305,15 @@ TEST(Pagesim, ReadsAValgrindTrace) {
         "output of the program\n"
         " M 0404010,2\n"
         "I  04016c3,5\n";
+    // The store and the modify are writes: the page stored to is written back when it goes.
     EXPECT_EQ(output({"--input=lackey", "--csv", "-f", "2"}, trace),
-              "policy,step,page,result,victim,frame1,frame2\n"
-              "fifo,1,0x401,fault,,0x401,\n"
-              "fifo,2,0x1ffefff,fault,,0x401,0x1ffefff\n"
-              "fifo,3,0x403,fault,0x401,0x403,0x1ffefff\n"
-              "fifo,4,0x404,fault,0x1ffefff,0x403,0x404\n"
-              "fifo,5,0x404,hit,,0x403,0x404\n"
-              "fifo,6,0x401,fault,0x403,0x401,0x404\n");
+              "policy,step,page,result,victim,frame1,frame2,m1,m2,write,writeback\n"
+              "fifo,1,0x401,fault,,0x401,,0,,0,0\n"
+              "fifo,2,0x1ffefff,fault,,0x401,0x1ffefff,0,1,1,0\n"
+              "fifo,3,0x403,fault,0x401,0x403,0x1ffefff,0,1,0,0\n"
+              "fifo,4,0x404,fault,0x1ffefff,0x403,0x404,0,0,0,1\n"
+              "fifo,5,0x404,hit,,0x403,0x404,0,1,1,0\n"
+              "fifo,6,0x401,fault,0x403,0x401,0x404,0,1,0,0\n");
     EXPECT_EQ(
         output({"--input=lackey", "--accesses=instructions", "--page-size=1", "--totals"}, trace),
         "policy  frames  references  faults  hits  hit ratio\n"

@@ -21,11 +21,12 @@ struct Outcome {
 
 void showTrace(console::Console& console, const Options& options,
                const pagemodel::References& references);
-// `outcomes`: one per policy, in the order of the options.
+// `outcomes`: one per policy, in the order of the options; with `writes` (references that had
+// them) the write-backs and dirty pages too.
 void showTotals(console::Console& console, const Options& options,
-                const std::vector<Outcome>& outcomes);
+                const std::vector<Outcome>& outcomes, bool writes);
 // `outcomes`: by policy in the order of the options, then by frames from the fewest.
 void showComparison(console::Console& console, const Options& options,
-                    const std::vector<Outcome>& outcomes);
+                    const std::vector<Outcome>& outcomes, bool writes);
 
 }  // namespace pagesim
