@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace blockmodel {
-using namespace bitwords;
+using namespace basics::bitwords;
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace blockmodel {
 
 class BitSummary {
 public:
-    using Word = bitwords::Word;
+    using Word = basics::bitwords::Word;
 
     BitSummary() = default;
     // The summary of the map of `blocks` blocks whose words are at `words`, a bit a block set
@@ -27,7 +27,7 @@ public:
     void changed(std::size_t piece) {
         if (stalePieces_[piece] != 0) return;
         stalePieces_[piece] = 1;
-        changedAbove(piece / bitwords::wordBits);
+        changedAbove(piece / basics::bitwords::wordBits);
     }
 
     [[nodiscard]] std::size_t holes() const { return whole().holes; }

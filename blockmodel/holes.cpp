@@ -172,13 +172,13 @@ void Holes::change(Hole was, Hole hole) {
 void Holes::insertBySize(std::uint32_t node) {
     const Block size = nodes_[node].hole.size;
     insertInto<BySize>(sizeRoot(size), node);
-    if (size < smallSizes) smallSizesHeld_[size / bitwords::wordBits] |= bitwords::bitOf(size);
+    if (size < smallSizes) smallSizesHeld_[size / basics::bitwords::wordBits] |= basics::bitwords::bitOf(size);
 }
 
 std::uint32_t Holes::eraseBySize(Hole hole) {
     const std::uint32_t found = eraseFrom<BySize>(sizeRoot(hole.size), hole);
     if (hole.size < smallSizes && sizeRoot(hole.size) == none)
-        smallSizesHeld_[hole.size / bitwords::wordBits] &= ~bitwords::bitOf(hole.size);
+        smallSizesHeld_[hole.size / basics::bitwords::wordBits] &= ~basics::bitwords::bitOf(hole.size);
     return found;
 }
 
@@ -246,7 +246,7 @@ std::optional<Hole> Holes::firstWithRoom(Block from, Block size) const {
 // The first small size from `size` on that has holes, and its lowest-numbered (all of its holes
 // are as small); or else the larger holes' treap, down to the smallest with room.
 std::optional<Hole> Holes::smallestWithRoom(Block size) {
-    using namespace bitwords;
+    using namespace basics::bitwords;
     keepBySize();
     for (std::size_t word = size / wordBits; word < smallSizesHeld_.size(); ++word) {
         const Word held =

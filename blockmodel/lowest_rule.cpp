@@ -23,7 +23,7 @@ public:
     [[nodiscard]] RunInWord firstHole() const { return bits_.runFrom(0); }
     [[nodiscard]] RunInWord holeAfter(const RunInWord& run) const { return bits_.runAfter(run); }
     void take(const RunInWord& run, std::size_t count) {
-        using namespace bitwords;
+        using namespace basics::bitwords;
         // A part of the run stops below its end, which is in the word.
         const Word taken =
             count == run.size ? run.blocks : run.blocks & ~bitsFrom(run.start + count);

@@ -3,7 +3,7 @@
 #include <new>
 
 namespace blockmodel {
-using namespace bitwords;
+using namespace basics::bitwords;
 
 UsedBits::UsedBits(Block blocks) {
     std::size_t bits = blocks;

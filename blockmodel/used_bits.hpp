@@ -28,7 +28,7 @@ public:
     // so that a large storage costs memory only where files have been.
     explicit UsedBits(Block blocks);
 
-    using Word = bitwords::Word;
+    using Word = basics::bitwords::Word;
 
     // A run of free blocks cut at its word's borders: the lowest rule takes them one by one,
     // lowest first. The word's free blocks above it come with it, so that the next run in the
@@ -99,7 +99,7 @@ private:
 // shows (which of the two is chosen without a branch: it is as good as random), or found further
 // up.
 inline std::size_t UsedBits::nextFreeWord(std::size_t word) const {
-    using namespace bitwords;
+    using namespace basics::bitwords;
     if (word >= blockWordCount_) return blockWordCount_;
     const std::size_t above = word / wordBits;
     const Word here = ~fullWords()[above] & bitsFrom(word);
@@ -115,7 +115,7 @@ namespace usedbits {
 
 // The lowest run of `free`, a word's free blocks, which has one.
 inline UsedBits::RunInWord lowestRun(std::size_t word, UsedBits::Word free) {
-    using namespace bitwords;
+    using namespace basics::bitwords;
     const std::uint32_t start = lowestSet(free);
     // Adding the run's lowest bit clears the run and sets the bit above it.
     const Word rest = free + (Word{1} << start);
@@ -139,7 +139,7 @@ inline UsedBits::RunInWord UsedBits::runAfter(const RunInWord& run) const {
 
 // Each level above is looked at only when the word below fills up or stops being full.
 inline void UsedBits::setFull(std::size_t level, std::size_t bit) {
-    using namespace bitwords;
+    using namespace basics::bitwords;
     for (; level < levels_; ++level, bit /= wordBits) {
         Word& word = levelWords_[level][bit / wordBits];
         word |= bitOf(bit);
@@ -148,7 +148,7 @@ inline void UsedBits::setFull(std::size_t level, std::size_t bit) {
 }
 
 inline void UsedBits::clearFull(std::size_t level, std::size_t bit) {
-    using namespace bitwords;
+    using namespace basics::bitwords;
     for (; level < levels_; ++level, bit /= wordBits) {
         Word& word = levelWords_[level][bit / wordBits];
         const bool wasFull = word == allSet;
@@ -160,7 +160,7 @@ inline void UsedBits::clearFull(std::size_t level, std::size_t bit) {
 // Word by word; most runs lie in one. full_[3] and up are told only when full_[2]'s word fills up
 // or stops being full, a few times in a hundred.
 inline void UsedBits::markWord(std::size_t word, Word mask, bool inUse) {
-    using namespace bitwords;
+    using namespace basics::bitwords;
     Word& bits = blockWords()[word];
     // The word's bits in full_[1] and full_[2] are written whether they change or not: whether a
     // word fills up or stops being full, and its word above, is as good as random, a branch the
@@ -186,7 +186,7 @@ inline void UsedBits::markWord(std::size_t word, Word mask, bool inUse) {
 }
 
 inline void UsedBits::mark(Block first, Block end, bool inUse) {
-    using namespace bitwords;
+    using namespace basics::bitwords;
     const std::size_t lastWord = (end - 1) / wordBits;
     // The bits below `end` in its word: all of them when it ends the word.
     const Word lastMask = allSet >> ((wordBits - end % wordBits) % wordBits);

@@ -28,6 +28,22 @@ public:
         siftUp(place_[slot], keys);
         siftDown(place_[slot], keys);
     }
+    // The slot's key now comes after every other: the children that come first move up into
+    // the hole down to a leaf, where the slot goes, one comparison a level (Floyd's way).
+    void sink(std::size_t slot, const std::vector<std::uint64_t>& keys) {
+        std::size_t at = place_[slot];
+        for (;;) {
+            const std::size_t left = 2 * at + 1;
+            if (left >= heap_.size()) break;
+            std::size_t child = left;
+            if (left + 1 < heap_.size() && First()(keys[heap_[left + 1]], keys[heap_[left]]))
+                child = left + 1;
+            moveTo(at, heap_[child]);
+            at = child;
+        }
+        moveTo(at, static_cast<std::uint32_t>(slot));
+        siftUp(at, keys);
+    }
     // The slot's key has grown: it can only move one way, half the work of update().
     void grew(std::size_t slot, const std::vector<std::uint64_t>& keys) {
         if (First()(std::uint64_t{1}, std::uint64_t{0}))
@@ -37,31 +53,36 @@ public:
     }
 
 private:
-    [[nodiscard]] bool before(std::size_t a, std::size_t b,
-                              const std::vector<std::uint64_t>& keys) const {
-        return First()(keys[heap_[a]], keys[heap_[b]]);
-    }
-    void swapPlaces(std::size_t a, std::size_t b) {
-        std::swap(heap_[a], heap_[b]);
-        place_[heap_[a]] = a;
-        place_[heap_[b]] = b;
-    }
+    // The slot at `at` moves up while its key comes before its parent's, the parents it passes
+    // moving down into the hole it leaves.
     void siftUp(std::size_t at, const std::vector<std::uint64_t>& keys) {
-        while (at > 0 && before(at, (at - 1) / 2, keys)) {
-            swapPlaces(at, (at - 1) / 2);
+        const std::uint32_t slot = heap_[at];
+        const std::uint64_t key = keys[slot];
+        while (at > 0 && First()(key, keys[heap_[(at - 1) / 2]])) {
+            moveTo(at, heap_[(at - 1) / 2]);
             at = (at - 1) / 2;
         }
+        moveTo(at, slot);
     }
+    // The slot at `at` moves down while a child's key comes before its own, the child moving up.
     void siftDown(std::size_t at, const std::vector<std::uint64_t>& keys) {
+        const std::uint32_t slot = heap_[at];
+        const std::uint64_t key = keys[slot];
         for (;;) {
-            std::size_t first = at;
             const std::size_t left = 2 * at + 1;
-            if (left < heap_.size() && before(left, first, keys)) first = left;
-            if (left + 1 < heap_.size() && before(left + 1, first, keys)) first = left + 1;
-            if (first == at) return;
-            swapPlaces(at, first);
-            at = first;
+            if (left >= heap_.size()) break;
+            std::size_t child = left;
+            if (left + 1 < heap_.size() && First()(keys[heap_[left + 1]], keys[heap_[left]]))
+                child = left + 1;
+            if (!First()(keys[heap_[child]], key)) break;
+            moveTo(at, heap_[child]);
+            at = child;
         }
+        moveTo(at, slot);
+    }
+    void moveTo(std::size_t at, std::uint32_t slot) {
+        heap_[at] = slot;
+        place_[slot] = at;
     }
 
     std::vector<std::uint32_t> heap_;

@@ -34,10 +34,12 @@ public:
     void loaded(FrameBits& bits, std::size_t slot, bool replaced) {
         counts_[slot] = 1;
         keys_[slot] = keyOf(bits, slot);
-        if (replaced)
-            heap_.update(slot, keys_);
-        else
+        if (!replaced)
             heap_.insert(slot, keys_);
+        else if (Most)
+            heap_.sink(slot, keys_);  // once used and loaded last, it comes after every other
+        else
+            heap_.update(slot, keys_);
     }
     std::size_t victim(FrameBits& /*bits*/) const { return heap_.top(); }
     void tick(FrameBits& /*bits*/) {}

@@ -4,15 +4,55 @@
 // (3) if none, (1) and then (2) again. The first frame found is the victim; the new page takes
 // its slot and the hand moves to the slot after it. Free slots are filled without moving the
 // hand, which starts at slot 1.
+//
+// The slots of each class with R = 0 are kept as bits, so that a turn that would find nothing
+// is not taken, and a turn's first find is a look at a word or two: a fault costs the R bits its
+// second turn clears, each paid for by the reference that set it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bit_words.hpp"
 #include "frames.hpp"
 #include "rules/rule.hpp"
 
 namespace pagemodel {
+
+// A set of slots, and the first of them from a slot on, wrapping past the last.
+class SlotSet {
+public:
+    explicit SlotSet(std::size_t slots) : words_((slots + 63) / 64, 0), count_(0) {}
+
+    void insert(std::size_t slot) {
+        std::uint64_t& word = words_[slot / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        count_ += (word & bit) == 0 ? 1 : 0;
+        word |= bit;
+    }
+    void erase(std::size_t slot) {
+        std::uint64_t& word = words_[slot / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        count_ -= (word & bit) != 0 ? 1 : 0;
+        word &= ~bit;
+    }
+    [[nodiscard]] bool empty() const { return count_ == 0; }
+    // The first slot of the set from `from` on, wrapping; the set is not empty.
+    [[nodiscard]] std::size_t firstFrom(std::size_t from) const {
+        std::size_t word = from / 64;
+        std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from % 64));
+        while (bits == 0) {
+            word = word + 1 == words_.size() ? 0 : word + 1;
+            bits = words_[word];
+        }
+        return word * 64 + basics::bitwords::lowestSet(bits);
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::size_t count_;
+};
 
 class EclockRule {
 public:
@@ -20,15 +60,19 @@ public:
     static constexpr bool usesReferenced = true;
     static constexpr bool usesLastUse = false;
 
-    explicit EclockRule(const RuleSettings& settings) : frames_(settings.frames) {}
+    explicit EclockRule(const RuleSettings& settings)
+        : frames_(settings.frames), clean_(settings.frames), dirty_(settings.frames) {}
 
-    void hit(FrameBits& /*bits*/, std::size_t /*slot*/) {}
-    void loaded(FrameBits& /*bits*/, std::size_t slot, bool replaced) {
+    // A referenced page is in neither set; a page loaded is referenced.
+    void hit(FrameBits& /*bits*/, std::size_t slot) {
+        clean_.erase(slot);
+        dirty_.erase(slot);
+    }
+    void loaded(FrameBits& bits, std::size_t slot, bool replaced) {
+        hit(bits, slot);
         if (replaced) hand_ = slot + 1 == frames_ ? 0 : slot + 1;
     }
-    std::size_t victim(FrameBits& bits) const {
-        return search(bits.referenced, bits.modified).slot;
-    }
+    std::size_t victim(FrameBits& bits) { return search(bits.referenced, bits.modified).slot; }
     void tick(FrameBits& /*bits*/) {}
 
     [[nodiscard]] std::size_t hand() const { return hand_; }
@@ -36,10 +80,10 @@ public:
     [[nodiscard]] std::string why(const FrameBits& bits, std::size_t victim,
                                   const NameOfSlot& name) const {
         std::vector<Flag> referenced = bits.referenced;
-        const std::size_t turns = search(referenced, bits.modified).turn;
+        const std::size_t turn = EclockRule(*this).search(referenced, bits.modified).turn;
         const std::string from = "from frame " + std::to_string(hand_ + 1);
         const std::string page = name(victim);
-        switch (turns) {
+        switch (turn) {
             case 1:
                 return "the hand's first turn " + from + " looks for a page neither referenced " +
                        "nor modified (R = 0, M = 0), and finds " + page;
@@ -62,23 +106,28 @@ private:
         unsigned turn;  // 1 to 4
     };
 
-    // The turns, R changed as they change it.
-    Found search(std::vector<Flag>& referenced, const std::vector<Flag>& modified) const {
-        unsigned turn = 0;
-        for (;;) {
-            ++turn;
-            const bool dirtyWanted = turn % 2 == 0;
-            for (std::size_t step = 0; step < frames_; ++step) {
-                const std::size_t slot = (hand_ + step) % frames_;
-                if (referenced[slot] == 0 && (modified[slot] != 0) == dirtyWanted)
-                    return {slot, turn};
-                if (dirtyWanted) referenced[slot] = 0;
-            }
+    // The turns, R changed as they change it. A turn that finds nothing leaves nothing changed
+    // but the R bits the second turn clears: turn 1 is taken only when a clean page has R = 0,
+    // and turn 2 stops at the first dirty one, clearing the R of those before it.
+    Found search(std::vector<Flag>& referenced, const std::vector<Flag>& modified) {
+        if (!clean_.empty()) return {clean_.firstFrom(hand_), 1};
+        const std::size_t stop = dirty_.empty() ? hand_ : dirty_.firstFrom(hand_);
+        for (std::size_t slot = hand_;;) {
+            if (!dirty_.empty() && slot == stop) return {slot, 2};
+            referenced[slot] = 0;
+            (modified[slot] != 0 ? dirty_ : clean_).insert(slot);
+            slot = slot + 1 == frames_ ? 0 : slot + 1;
+            if (slot == hand_) break;
         }
+        // Every R was set, and is clear now.
+        if (!clean_.empty()) return {clean_.firstFrom(hand_), 3};
+        return {hand_, 4};
     }
 
     std::size_t frames_;
     std::size_t hand_ = 0;
+    SlotSet clean_;  // the slots with R = 0 and M = 0
+    SlotSet dirty_;  // the slots with R = 0 and M = 1
 };
 
 }  // namespace pagemodel

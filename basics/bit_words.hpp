@@ -1,11 +1,11 @@
-// Words of 64 bits used as sets of small numbers: the map of a storage's blocks, and the sizes of
-// holes that best fit keeps.
+// Words of 64 bits used as sets of small numbers: the map of a storage's blocks, the sizes of
+// holes that best fit keeps, and the frames enhanced clock may take.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace blockmodel::bitwords {
+namespace basics::bitwords {
 
 using Word = std::uint64_t;
 inline constexpr std::size_t wordBits = 64;
@@ -44,4 +44,4 @@ inline std::uint32_t leadingClear(Word word) {
     }
 }
 
-}  // namespace blockmodel::bitwords
+}  // namespace basics::bitwords
