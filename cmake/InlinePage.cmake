@@ -1,6 +1,6 @@
 # Makes the browser edition's one self-contained page: TEMPLATE with each /*@@NAME@@*/ marker
 # replaced by the file of that name, so that the page needs nothing beside it, and its
-# <!--program choices--> marker by a choice for each of PROGRAMS, the first one chosen, described by
+# <!--program choices--> marker by a tab for each of PROGRAMS, the first one chosen, described by
 # the name line of its man page (SOURCE_DIR/NAME/NAME.1.in).
 #
 #   cmake -DTEMPLATE=web/osdemos.html -DOUTPUT=osdemos.html -DPROGRAMS=blockalloc,pagefifo
@@ -10,15 +10,17 @@ file(READ "${TEMPLATE}" page)
 
 string(REPLACE "," ";" programs "${PROGRAMS}")
 set(choices "")
-set(checked " checked")
+set(selected "true")
+set(reached "0")
 foreach(program IN LISTS programs)
     file(STRINGS "${SOURCE_DIR}/${program}/${program}.1.in" name_line REGEX "^${program} \\\\- ")
     string(REGEX REPLACE "^${program} \\\\- " "" description "${name_line}")
     if(description STREQUAL "")
         message(FATAL_ERROR "${program}.1.in has no name line '${program} \\- ...'")
     endif()
-    string(APPEND choices "<label class=\"program\"><input type=\"radio\" name=\"program\" value=\"${program}\"${checked}>\n<strong>${program}</strong><span>${description}</span></label>\n")
-    set(checked "")
+    string(APPEND choices "<button type=\"button\" role=\"tab\" class=\"program\" id=\"choose-${program}\" data-view=\"${program}\" aria-controls=\"console\" aria-selected=\"${selected}\" tabindex=\"${reached}\">\n<strong>${program}</strong><span>${description}</span></button>\n")
+    set(selected "false")
+    set(reached "-1")
 endforeach()
 string(FIND "${page}" "<!--program choices-->" at)
 if(at EQUAL -1)

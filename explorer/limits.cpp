@@ -15,7 +15,10 @@ std::string limits() {
     json.field("tick").number(pagemodel::mostTick);
     json.field("bits").number(pagemodel::mostAgingBits);
     json.field("tau").number(pagemodel::mostTau);
-    json.raw("}");
+    const pagemodel::Settings settings;
+    json.field("defaults").raw("{").field("tick").number(settings.tick);
+    json.field("bits").number(settings.agingBits).field("tau").number(settings.tau);
+    json.raw("}}");
     return json.take();
 }
 

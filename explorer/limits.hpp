@@ -28,7 +28,7 @@ inline constexpr std::size_t chartFramesCap = 20;
 inline constexpr std::size_t maxMapSteps = 100;
 
 // The limits as the page reads them: {"frames":32,"references":2000,...}, with the ranges of the
-// page replacement settings (tick, bits, tau).
+// page replacement settings (tick, bits, tau) and their defaults ({"defaults":{"tick":4,...}}).
 std::string limits();
 
 }  // namespace explorer

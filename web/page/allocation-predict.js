@@ -6,14 +6,18 @@
 
     const { html, isolated, put } = globalThis.osdemos;
 
-    // root: the predict section; events.chose(name): a policy was chosen to be asked about;
-    // events.answered({right, step, policy}): an answer about the add at `step` (from 0) was given,
-    // right or not: the verdict, which draw() is given back to show; events.leave(): the answers
-    // are gone from under the focus; events.why(policy, step): the model's words for that add.
-    function createAllocationPredict(root, events) {
+    // root: the predict section; model: the model's calls; events.chose(name): a policy was
+    // chosen to be asked about; events.answered({right, step, policy}): an answer about the add
+    // at `step` (from 0) was given, right or not: the verdict, which draw() is given back to
+    // show; events.leave(): the answers are gone from under the focus.
+    function createAllocationPredict(root, model, events) {
         const $ = (id) => root.querySelector(`#${id}`);
         const choice = $("a-predict-policy");
         const block = $("a-answer-block");
+        const answers = root.querySelector(".answers");
+        const question = $("a-question");
+        const verdictLine = $("a-verdict");
+        const scoreLine = $("a-score");
         choice.addEventListener("change", () => events.chose(choice.value));
         let asked = null;
         let lastAsked = null; // the step asked about last, whose typed answer is kept
@@ -44,40 +48,39 @@
             block.max = String(replay.blocks - 1);
         }
 
-        // The question at `step` about the policy named `chosen` (the first if none), the score
+        // The question at `step` about the policy the state names (the first if none), the score
         // and the last verdict.
-        function draw(replay, step, chosen, score, verdict) {
-            const policy = replay.policies.find((p) => p.name === chosen) || replay.policies[0];
+        function draw(replay, step, state) {
+            const problem = state.allocate;
+            const policy =
+                replay.policies.find((p) => p.name === problem.predict) || replay.policies[0];
             choice.value = policy.name;
-            $("a-score").textContent = `Score: ${score.right} right of ${score.asked}.`;
+            scoreLine.textContent = `Score: ${state.score.right} right of ${state.score.asked}.`;
+            const verdict = state.verdict;
             const judged = verdict && replay.policies.find((p) => p.name === verdict.policy);
-            put(
-                $("a-verdict"),
-                judged
-                    ? html`${verdict.right ? "Right" : "Not quite"}: ${events.why(judged.name, verdict.step)}`
-                    : "",
-            );
-            const answers = root.querySelector(".answers");
+            verdictLine.textContent = judged
+                ? `${verdict.right ? "Right" : "Not quite"}: ${model.allocationWhy(problem, judged.name, verdict.step)}`
+                : "";
             const answering = answers.contains(document.activeElement);
             const count = replay.operations.length;
             const operation = replay.operations[step];
             asked = null;
             answers.hidden = true;
             if (step === count) {
-                $("a-question").textContent =
+                question.textContent =
                     count === 0
                         ? "Type some operations first."
                         : "Every operation has been done. Go to the start to predict again.";
             } else if (policy.steps[step].first < 0 && policy.steps[step].result !== "refused") {
                 put(
-                    $("a-question"),
+                    question,
                     html`Step ${step + 1}, ${isolated(operation)}, frees a file: step forward to the next add.`,
                 );
             } else {
                 asked = { policy, step };
                 answers.hidden = false;
                 put(
-                    $("a-question"),
+                    question,
                     html`Step ${step + 1}: ${isolated(operation)} comes next. Which block does ${policy.title} give it first, or does it refuse it?`,
                 );
                 if (lastAsked !== step) block.value = "";

@@ -7,13 +7,23 @@
     const { html, put } = globalThis.osdemos;
 
     const svgSpace = "http://www.w3.org/2000/svg";
-    const looks = [
+    // Ten looks, each its own marker and dash (hollow markers for the second five): as many
+    // policies as the explorers draw at once are told apart without colour.
+    const solid = [
         { colour: "#2b5fab", dash: "", marker: "circle" },
         { colour: "#b3401f", dash: "6 4", marker: "square" },
         { colour: "#2e7d32", dash: "2 3", marker: "triangle" },
         { colour: "#6a3d9a", dash: "10 3 2 3", marker: "diamond" },
         { colour: "#7a5a00", dash: "1 5", marker: "cross" },
     ];
+    const hollow = [
+        { colour: "#0e6e7a", dash: "12 4", marker: "circle", hollow: true },
+        { colour: "#a0145e", dash: "4 2 1 2", marker: "square", hollow: true },
+        { colour: "#4d4d48", dash: "8 2 8 6", marker: "triangle", hollow: true },
+        { colour: "#8a4b08", dash: "3 6", marker: "diamond", hollow: true },
+        { colour: "#1d3f73", dash: "14 3 3 3 3 3", marker: "circle", hollow: true },
+    ];
+    const looks = [...solid, ...hollow];
     const width = 640;
     const height = 300;
     const margin = { left: 64, right: 16, top: 16, bottom: 44 };
@@ -27,7 +37,11 @@
 
     function marker(look, x, y, parent) {
         const r = 5;
-        const attributes = { fill: look.colour, stroke: look.colour };
+        const attributes = {
+            fill: look.hollow ? "#fff" : look.colour,
+            stroke: look.colour,
+            "stroke-width": look.hollow ? 2 : 1,
+        };
         if (look.marker === "circle")
             return element("circle", { cx: x, cy: y, r, ...attributes }, parent);
         if (look.marker === "square")
@@ -87,9 +101,9 @@
     }
 
     // plot: {xs: the values along the axis, rows: [[value at each x, or null for none] for each
-    // policy], xName, yName: the axes' names, describe(p, i): what point i of policy p is, in
-    // words, yTop: the least top of the axis (optional), logX: the axis is logarithmic, for
-    // values from 1 (optional)}.
+    // policy], titles: each policy's, xName, yName: the axes' names, yUnit: what follows a value
+    // (optional), yTop: the least top of the axis (optional), logX: the axis is logarithmic, for
+    // values from 1 (optional)}. Each point is named for a pointer: "FIFO, frames 3: faults 9".
     function drawChart(svg, plot) {
         svg.replaceChildren();
         svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
@@ -177,7 +191,8 @@
             row.forEach((value, i) => {
                 if (value === null) return;
                 const shape = marker(look, xOf(i), yOf(value), line);
-                element("title", {}, shape).textContent = plot.describe(p, i);
+                element("title", {}, shape).textContent =
+                    `${plot.titles[p]}, ${plot.xName} ${xs[i]}: ${plot.yName} ${value}${plot.yUnit ?? ""}`;
             });
         });
     }

@@ -1,6 +1,6 @@
 // The page replacement and block allocation models, compiled to WebAssembly (osdemos_explorer(),
-// inlined before this script): every number the explorers show comes from them. Texts go in as
-// bytes, JSON comes out.
+// inlined before this script): every number, every sentence about a result and every limit the
+// explorers show comes from them. Texts go in as bytes, JSON comes out.
 (function (exports) {
     "use strict";
 
@@ -27,17 +27,51 @@
         };
     }
 
+    // The page replacement settings of `problem` in the fragment's words, as the model reads them:
+    // "frames=3&seed=0&tick=4"; a setting left empty takes the model's default.
+    function settingsText(problem) {
+        return ["frames", "seed", "tick", "bits", "tau"]
+            .filter((key) => problem[key] !== undefined && problem[key] !== "")
+            .map((key) => `${key}=${problem[key]}`)
+            .join("&");
+    }
+
     // Resolves to the model's calls once its module has started.
     async function loadExplorerModel(makeModule = globalThis.osdemos_explorer) {
         const wasm = await makeModule({ print: () => {}, printErr: (text) => console.warn(text) });
         const call = callerOf(wasm);
+        const limits = call(wasm._explorer_limits);
+        const replacementPolicies = call(wasm._explorer_policies);
+        const allocationPolicies = call(wasm._allocation_policies);
 
         return {
-            // [{name, title}] in the model's order.
-            policies: () => call(wasm._explorer_policies),
+            // What the explorers take: {references, frames, blocks, operations, generatedPages,
+            // tick, bits, tau} at most, and the settings' defaults {defaults: {tick, bits, tau}}.
+            limits,
+            // The page replacement policies in the model's order: [{name, title, uses, shows,
+            // stack}] (explorer.hpp says what each means).
+            replacementPolicies,
             // The replay and the chart (explorer.hpp says what is in them), or {error}.
-            explore: ({ refs, frames, policies, seed }) =>
-                call(wasm._explorer_explore, refs, String(frames), policies.join(","), seed),
+            explore: (problem) =>
+                call(
+                    wasm._explorer_explore,
+                    problem.refs,
+                    problem.policies.join(","),
+                    settingsText(problem),
+                ),
+            // What is said at `step`: {said, alone, withTotals}, or {error}.
+            replacementStep: (problem, step) =>
+                call(
+                    wasm._explorer_step,
+                    problem.refs,
+                    problem.policies.join(","),
+                    settingsText(problem),
+                    String(step),
+                ),
+            // Why `policy` did what it did at `step` (from 0), in words.
+            replacementWhy: (problem, policy, step) =>
+                call(wasm._explorer_why, problem.refs, policy, settingsText(problem), String(step))
+                    .why,
             // {references} drawn as pagesim draws them, or {error}.
             generate: (count, pages, seed) =>
                 call(wasm._explorer_generate, String(count), String(pages), String(seed)),
@@ -45,10 +79,13 @@
             pagefifoReferences: (input) =>
                 call(wasm._explorer_pagefifo_references, input).references,
             // The allocation policies, [{name, title}] in the model's order.
-            allocationPolicies: () => call(wasm._allocation_policies),
+            allocationPolicies,
             // Every step of every policy and the chart (allocation.hpp says what), or {error}.
             allocate: ({ blocks, ops, policies }) =>
                 call(wasm._allocation_allocate, String(blocks), ops, policies.join(",")),
+            // What is said at `step`: {said, figures}, or {error}.
+            allocationStep: ({ blocks, ops, policies }, step) =>
+                call(wasm._allocation_step, String(blocks), ops, policies.join(","), String(step)),
             // The storage after steps first to last of each policy: {maps}, or {error}.
             allocationMaps: ({ blocks, ops, policies }, first, last) =>
                 call(
@@ -70,5 +107,5 @@
         };
     }
 
-    Object.assign(exports, { callerOf, loadExplorerModel });
+    Object.assign(exports, { callerOf, settingsText, loadExplorerModel });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

@@ -1,7 +1,8 @@
 // The page's state in the address's fragment, so that a link opens it as it was:
 //   #blockalloc, #pagefifo, ...   that program in the terminal
-//   #explore?refs=1,2,3,4,1,2,5&frames=3&policies=fifo,lru&seed=0&step=4&predict=lru
-//                                 the page replacement explorer
+//   #explore?refs=1,2*,3,4,1,2,5&frames=3&policies=fifo,nru&seed=0&tick=4&step=4&predict=nru
+//                                 the page replacement explorer (tick, bits and tau only where
+//                                 set, for a policy that reads them)
 //   #allocate?blocks=16&ops=A+3,B+2,A-,C+4&policies=first,best&step=3&predict=best
 //                                 the allocation explorer
 // refs and ops as typed (commas and plus signs kept as they are, anything else that needs it
@@ -12,7 +13,16 @@
 
     // Each explorer's settings in the order its fragment gives them, and what each one is.
     const settingsOf = {
-        explore: { refs: "text", frames: "text", policies: "list", seed: "text", step: "step" },
+        explore: {
+            refs: "text",
+            frames: "text",
+            policies: "list",
+            seed: "text",
+            tick: "text",
+            bits: "text",
+            tau: "text",
+            step: "step",
+        },
         allocate: { blocks: "text", ops: "text", policies: "list", step: "step" },
     };
 
@@ -53,12 +63,14 @@
         return parsed;
     }
 
-    // The fragment of `view`, with `settings` when it is an explorer.
-    function formatFragment(view, settings) {
+    // The fragment of `view`, with `settings` when it is an explorer, but those named in
+    // `leftOut`.
+    function formatFragment(view, settings, leftOut = []) {
         const kinds = settingsOf[view];
         if (!kinds) return `#${encoded(view)}`;
         const parts = [];
         for (const [key, kind] of Object.entries(kinds)) {
+            if (leftOut.includes(key)) continue;
             const value = settings[key];
             if (kind === "step") {
                 if (value !== null) parts.push(`${key}=${value}`);

@@ -7,8 +7,9 @@
 
     const {
         createTerminal,
-        createExplorer,
-        createAllocator,
+        createChoices,
+        createReplacementExplorer,
+        createAllocationExplorer,
         loadExplorerModel,
         parseFragment,
         formatFragment,
@@ -16,8 +17,8 @@
         allocationDefaults,
     } = globalThis.osdemos;
 
-    const choices = Array.from(document.querySelectorAll('input[name="program"]'));
-    const views = choices.map((choice) => choice.value);
+    const choices = createChoices(document.getElementById("choices"), (view) => update({ view }));
+    const views = choices.views;
     const statusLine = document.getElementById("status");
     const again = document.getElementById("again");
     const toExplorer = document.getElementById("to-explorer");
@@ -30,6 +31,9 @@
     const defaults = () => ({ explore: explorerDefaults(), allocate: allocationDefaults() });
 
     const fromFragment = parseFragment(location.hash, defaults());
+    // The model's table of page replacement policies, once it has loaded: which settings each
+    // reads, for the fragment to leave out those that none of the chosen policies reads.
+    let replacementPolicies = [];
     const state = {
         view: views.includes(fromFragment.view) ? fromFragment.view : views[0],
         explore: fromFragment.explore,
@@ -81,12 +85,11 @@
         if (input === null) return;
         const refs = (await modelLoaded).pagefifoReferences(input);
         if (refs === "") return;
-        toExplorer.href = formatFragment("explore", {
+        toExplorer.href = fragmentOf("explore", {
+            ...explorerDefaults(),
             refs,
             frames: "3",
             policies: ["fifo"],
-            seed: "0",
-            step: null,
         });
         toExplorer.hidden = false;
     }
@@ -102,21 +105,44 @@
             return;
         }
         if (opened.blocks === 0) return;
-        toAllocator.href = formatFragment("allocate", {
+        toAllocator.href = fragmentOf("allocate", {
+            ...allocationDefaults(),
             blocks: String(opened.blocks),
             ops: opened.operations,
             policies: ["lowest"],
-            step: null,
         });
         toAllocator.hidden = false;
     }
 
-    // What each explorer's problem is made of, and the name of the setting a person types at
-    // length.
+    // What each explorer's problem is made of, the name of the setting a person types at length,
+    // and what a new problem starts anew.
     const problemOf = {
-        explore: { keys: ["refs", "frames", "policies", "seed"], typed: "refs" },
-        allocate: { keys: ["blocks", "ops", "policies"], typed: "ops" },
+        explore: {
+            keys: ["refs", "frames", "policies", "seed", "tick", "bits", "tau"],
+            typed: "refs",
+            fresh: {},
+        },
+        allocate: {
+            keys: ["blocks", "ops", "policies"],
+            typed: "ops",
+            fresh: { blocksShown: null },
+        },
     };
+
+    // The fragment of a view: an explorer's settings that none of its policies reads, and those
+    // left to the model's default, are left out.
+    function fragmentOf(view, settings) {
+        if (view !== "explore") return formatFragment(view, settings);
+        const read = new Set(
+            replacementPolicies
+                .filter((policy) => settings.policies.includes(policy.name))
+                .flatMap((policy) => policy.uses),
+        );
+        const leftOut = ["tick", "bits", "tau"].filter(
+            (key) => settings[key] === "" || !read.has(key),
+        );
+        return formatFragment(view, settings, leftOut);
+    }
 
     // Text typed too long for the address is not taken, so that the address stays true to what is
     // shown and a reload brings it back: the error says why. Whether it was refused.
@@ -124,7 +150,7 @@
         const name = state.view;
         const settings = change[name];
         if (!problemOf[name] || !settings || !(problemOf[name].typed in settings)) return false;
-        const wanted = formatFragment(name, { ...state[name], ...settings });
+        const wanted = fragmentOf(name, { ...state[name], ...settings });
         if (wanted.length <= longestAddress) return false;
         const length = wanted.length.toLocaleString("en");
         const what = name === "explore" ? "These references were" : "These operations were";
@@ -152,7 +178,10 @@
             if (!change[name]) continue;
             const problemChanged = problem.keys.some((key) => key in change[name]);
             Object.assign(state[name], change[name]);
-            if (problemChanged) startAfresh();
+            if (problemChanged) {
+                Object.assign(state[name], problem.fresh);
+                startAfresh();
+            }
         }
         if (change.view && change.view !== state.view && problemOf[change.view]) startAfresh();
         for (const key of ["score", "verdict", "problemError", "reveal"])
@@ -161,7 +190,7 @@
         // steps and settings within a view replace its entry.
         const anotherView = change.view && change.view !== state.view && !change.fromAddress;
         if (change.view) state.view = change.view;
-        const fragment = formatFragment(state.view, state[state.view]);
+        const fragment = fragmentOf(state.view, state[state.view]);
         if (anotherView) history.pushState(null, "", fragment);
         else history.replaceState(null, "", fragment);
         if (change.restart) terminal.start(state.view);
@@ -193,7 +222,7 @@
     // said: what the explorer is told of the last change beyond the state ({refused}: the text
     // just typed was not taken).
     function draw(said = {}) {
-        for (const choice of choices) choice.checked = choice.value === state.view;
+        choices.show(state.view);
         const exploring = state.view in explorerViews;
         consoleView.hidden = exploring;
         for (const [name, view] of Object.entries(explorerViews)) view.hidden = name !== state.view;
@@ -205,9 +234,6 @@
         if (explorers[state.view]) explorers[state.view].show(state, said);
     }
 
-    document
-        .getElementById("choice")
-        .addEventListener("change", (event) => update({ view: event.target.value }));
     again.addEventListener("click", () => update({ view: again.dataset.program, restart: true }));
     window.addEventListener("hashchange", () => {
         const wanted = parseFragment(location.hash, defaults());
@@ -235,9 +261,22 @@
         update({ ...answered, ...failed, ...revealed, [name]: settings });
     };
 
+    // What the model takes, wherever the page's controls and help name it: a control's `max`
+    // (data-max), a number in the help (data-limit).
+    function showLimits(limits) {
+        for (const control of document.querySelectorAll("[data-max]"))
+            control.max = String(limits[control.dataset.max]);
+        for (const number of document.querySelectorAll("[data-limit]"))
+            number.textContent = limits[number.dataset.limit].toLocaleString("en");
+        for (const [key, value] of Object.entries(limits.defaults))
+            document.getElementById(key).placeholder = String(value);
+    }
+
     modelLoaded.then((model) => {
-        explorers.explore = createExplorer(explorerView, model, changeOf("explore"));
-        explorers.allocate = createAllocator(allocatorView, model, changeOf("allocate"));
+        replacementPolicies = model.replacementPolicies;
+        showLimits(model.limits);
+        explorers.explore = createReplacementExplorer(explorerView, model, changeOf("explore"));
+        explorers.allocate = createAllocationExplorer(allocatorView, model, changeOf("allocate"));
         draw();
     });
     update({});

@@ -3,13 +3,13 @@
 (function (exports) {
     "use strict";
 
-    // fieldset: where the boxes go (after its legend); policies: [{name, title}]; group: the boxes'
-    // name; chose(names): the policies checked, in the model's order, after a change.
-    function createPolicyBoxes(fieldset, policies, group, chose) {
+    // fieldset: where the boxes go (after its legend), their group named by its id; policies:
+    // [{name, title}]; chose(names): the policies checked, in the model's order, after a change.
+    function createPolicyBoxes(fieldset, policies, chose) {
         for (const { name, title } of policies) {
             const label = document.createElement("label");
             const box = document.createElement("input");
-            Object.assign(box, { type: "checkbox", name: group, value: name });
+            Object.assign(box, { type: "checkbox", name: fieldset.id, value: name });
             label.append(box, ` ${title}`);
             fieldset.appendChild(label);
         }

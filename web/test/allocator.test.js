@@ -87,7 +87,7 @@ test("a refusal is marked, with its reason, and said", async () => {
     );
     assert.strictEqual(
         await text(page, "#a-step-said"),
-        "Step 7 of 7, E+6: First fit refused it (needs 6 contiguous blocks, 8 free, largest hole 4).",
+        "Step 7 of 7, E+6. First fit: refused: needs 6 contiguous blocks, 8 free, largest hole 4.",
     );
     assert.strictEqual(
         await text(page, "#strips .figures"),
@@ -152,7 +152,7 @@ test("stepping by keyboard shows a row at a time; the keys stay with the control
     assert.strictEqual(await position(page), "Step 2 of 7");
     assert.strictEqual(
         await text(page, "#a-step-said"),
-        "Step 2 of 7, B+4: Lowest placed 4-7; First fit placed 4-7.",
+        "Step 2 of 7, B+4. Lowest: placed 4-7. First fit: placed 4-7.",
     );
     assert.strictEqual((await rowsShown(page)).length, 3);
     assert.strictEqual(
@@ -331,6 +331,7 @@ test("names that look like markup stay text", async () => {
 
 test("a long workload and a wide storage are drawn a window at a time", async () => {
     const page = await open("#allocate?blocks=100&ops=&policies=first");
+    await page.click("#allocator details summary");
     await page.fill("#a-count", "50");
     await page.fill("#a-largest", "20");
     await page.click("#a-generate");

@@ -92,7 +92,9 @@ async function assertAccessibleAndFits(page, what) {
     assert.ok(width <= screenWidth, `${what} is ${width} px wide`);
 }
 
-// An element's text, trimmed.
-const text = (page, selector) => page.$eval(selector, (element) => element.textContent.trim());
+// An element's text, trimmed, without the marks that set a typed name apart from the words
+// around it (Unicode's first strong isolate and pop directional isolate).
+const text = (page, selector) =>
+    page.$eval(selector, (element) => element.textContent.replace(/[\u2068\u2069]/g, "").trim());
 
 module.exports = { pageUrl, open, close, screen, until, answer, text, assertAccessibleAndFits };

@@ -83,8 +83,8 @@ test("a grid shows each frame, each fault and hit by a symbol, and each victim",
 test("Clock's grid gives the use bits and the hand, and predicting it says why", async () => {
     const page = await open("#explore?refs=1,2,3,2,4&frames=2&policies=clock&step=4");
     assert.deepStrictEqual(await rowsOf(page, "#grids .grid tbody"), [
-        "Frame 1|1, use bit 1|1, use bit 1|3, use bit 1|3, use bit 1|3, use bit 0",
-        "Frame 2||2, use bit 1|2, use bit 0|2, use bit 1|4, use bit 1",
+        "Frame 1|1, R1|1, R1|3, R1|3, R1|3, R0",
+        "Frame 2||2, R1|2, R0|2, R1|4, R1",
         "Hand|1|1|2|2|1",
         "Result|✗fault|✗fault|✗fault|✓hit|✗fault",
         "Victim|||1||2",
@@ -130,6 +130,7 @@ test("Frames changes the numbers and the fragment", async () => {
     await page.fill("#refs", "a b a c");
     await page.waitForFunction(() => location.hash.includes("refs=a%20b%20a%20c"));
     assert.strictEqual((await totals(page))[0], "FIFO: 3 faults, 1 hit, hit ratio 25.00%");
+    await page.click("#problem details summary");
     await page.click("text=The textbook string");
     await page.waitForFunction(() => location.hash.includes("refs=7,0,1,2"));
     // A count that cannot be drawn is said, until the problem changes.
@@ -159,7 +160,7 @@ test("stepping by keyboard reveals a column at a time and says what happened", a
     assert.strictEqual(await text(page, "#position"), "Step 4 of 12");
     assert.strictEqual(
         await text(page, "#step-said"),
-        "Step 4 of 12, page 4: FIFO fault, 1 replaced in frame 1; LRU fault, 1 replaced in frame 1.",
+        "Step 4 of 12, page 4. FIFO: fault, 1 replaced in frame 1. LRU: fault, 1 replaced in frame 1.",
     );
     // Columns 1 to 4 are shown, the rest hidden, the pages of the references always shown.
     const shown = await visibility(page);
@@ -198,6 +199,7 @@ test("the stepping keys work anywhere in the explorer but in the controls that u
     const refs = Array.from({ length: 120 }, (_, i) => i % 9).join(",");
     const page = await open(`#explore?refs=${refs}&frames=3&policies=fifo,lru&step=0`);
     const position = () => text(page, "#position");
+    await page.click("#problem details summary");
     await page.focus("#generate");
     for (let i = 0; i < 60; ++i) await page.keyboard.press("ArrowRight");
     assert.strictEqual(await position(), "Step 60 of 120");
@@ -446,7 +448,7 @@ test("the chart and its table give the model's faults for each frame count", asy
     );
     assert.deepStrictEqual(
         points[0].map((point) => point.said),
-        [12, 12, 9, 10, 5, 5, 5].map((faults, k) => `FIFO, ${k + 1} frames: ${faults} faults`),
+        [12, 12, 9, 10, 5, 5, 5].map((faults, k) => `FIFO, frames ${k + 1}: faults ${faults}`),
     );
     assert.ok(points[0][3].y < points[0][2].y, "4 frames is drawn above 3");
     assert.ok(points[1][3].y > points[1][2].y, "OPT falls from 3 to 4 frames");
@@ -471,13 +473,14 @@ test("pagefifo's references open in the explorer", async () => {
     );
     assert.deepStrictEqual(results, ["fault", "fault", "fault", "hit", "fault", "hit", "fault"]);
     // Back to the terminal: the session is as it was left.
-    await page.check('input[value="pagefifo"]');
+    await page.click("#choose-pagefifo");
     assert.strictEqual(await text(page, "#status"), "pagefifo ended.");
     await close(page);
 });
 
 // A page name with a right-to-left override turns around only itself: wherever it is shown, in
-// the grid, the narration, the question, the answers and the verdict, it is isolated in a <bdi>.
+// the grid, the narration, the question, the answers and the verdict, it is isolated: in a <bdi>
+// where the page shows it, between a first strong isolate and its pop where the model's words do.
 test("names that turn text around are isolated from the words around them", async () => {
     const page = await open(
         "#explore?refs=a%20b%20%E2%80%AEabc%20d%20a&frames=2&policies=fifo&step=3",
@@ -490,14 +493,16 @@ test("names that turn text around are isolated from the words around them", asyn
             NodeFilter.SHOW_TEXT,
         );
         for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-            if (node.textContent.includes("\u202e") && !node.parentElement.closest("bdi, textarea"))
+            if (node.parentElement.closest("bdi, textarea")) continue;
+            const outside = node.textContent.replace(/\u2068[^\u2068\u2069]*\u2069/g, "");
+            if (outside.includes("\u202e"))
                 found.push(node.parentElement.id || node.parentElement.tagName);
         }
         return found;
     });
     assert.deepStrictEqual(loose, []);
     assert.match(await text(page, "#verdict"), /^Not quite: d is in no frame/);
-    assert.ok(await page.$("#step-said bdi"));
+    assert.match(await page.$eval("#step-said", (said) => said.textContent), /page \u2068d\u2069/);
     await close(page);
 });
 
@@ -541,6 +546,82 @@ test("cells scrolled under the row headers do not show through", async () => {
     await close(page);
 });
 
+// Chosen from the page's start, an explorer shows its picture first: at 1280 x 800 the first rows
+// of its first grid or strip are on the first screen, on a phone within the second.
+test("an explorer shows its picture first", async () => {
+    for (const [viewport, screens] of [
+        [{ width: 1280, height: 800 }, 1],
+        [{ width: 360, height: 740 }, 2],
+    ]) {
+        for (const [choice, row] of [
+            ["#choose-explore", "#grids .policy tbody tr:nth-child(2)"],
+            ["#choose-allocate", "#strips .policy tbody tr:nth-child(2)"],
+        ]) {
+            const page = await open("", viewport);
+            await page.click(choice);
+            await page.waitForSelector(row);
+            const bottom = await page.$eval(row, (tr) => tr.getBoundingClientRect().bottom);
+            assert.ok(
+                bottom <= screens * viewport.height,
+                `${choice} at ${viewport.width} px: its first rows end at ${bottom} px`,
+            );
+            await close(page);
+        }
+    }
+});
+
+// The policies of R and M: their settings shown where a chosen policy reads them and carried in
+// the link; the grid shows R, M, counters, the hand and the ages, a write and a dirty page by "*",
+// a page written back by a mark; predicting says why in the model's words.
+test("the policies of R and M: settings, what decides, write-backs, and why", async () => {
+    const refs = "1,2*,3,1,4*,2,5,1*,2,3,4,5*";
+    const page = await open(`#explore?refs=${refs}&frames=3&policies=nru&tick=2&step=4`);
+    assert.ok(await page.isVisible("#tick"));
+    assert.ok(await page.isHidden("#tau"));
+    assert.ok(await page.isHidden("#bits"));
+    assert.strictEqual(await page.inputValue("#tick"), "2");
+    const rows = await rowsOf(page, "#grids .grid");
+    assert.deepStrictEqual(rows.slice(1, 5), [
+        "Page|1|2*, written|3|1|4*, written|2|5|1*, written|2|3|4|5*, written",
+        "Frame 1|1, R1 M0|1, R0 M0|1, R0 M0|1, R0 M0|4*, dirty, R1 M1|4*, dirty, R0 M1|4*, dirty, R0 M1|4*, dirty, R0 M1|4*, dirty, R0 M1|3, R0 M0|3, R0 M0|5*, dirty, R0 M1",
+        "Frame 2||2*, dirty, R0 M1|2*, dirty, R0 M1|2*, dirty, R0 M1|2*, dirty, R0 M1|2*, dirty, R0 M1|2*, dirty, R0 M1|1*, dirty, R0 M1|1*, dirty, R0 M1|1*, dirty, R0 M1|1*, dirty, R0 M1|1*, dirty, R0 M1",
+        "Frame 3|||3, R1 M0|3, R0 M0|3, R0 M0|3, R0 M0|5, R1 M0|5, R0 M0|2, R1 M0|2, R0 M0|4, R1 M0|4, R0 M0",
+    ]);
+    const victims = await page.$$eval("#grids .victim td", (cells) =>
+        cells.map((cell) => cell.textContent),
+    );
+    assert.deepStrictEqual(victims.slice(4, 8), ["1", "", "3", "2 \u21e9, written back"]);
+    await page.click("#answers >> text=Fault: 1 goes");
+    assert.strictEqual(
+        await text(page, "#verdict"),
+        "Right: 4 is in no frame, and every frame is taken: NRU replaces 1 in frame 1, because 1 is in class 0, the lowest class held: not referenced since the last tick, and clean; of the 2 pages in that class it was loaded earliest (at step 1).",
+    );
+    // Another policy that reads tau shows its box; the link carries what is read.
+    await page.check('#policies input[value="wsclock"]');
+    await page.waitForFunction(() => document.querySelectorAll("#grids .policy").length === 2);
+    assert.ok(await page.isVisible("#tau"));
+    await page.fill("#tau", "3");
+    await page.waitForFunction(() => location.hash.includes("tau=3"));
+    assert.match(await fragment(page), /&policies=nru,wsclock&seed=0&tick=2&tau=3/);
+    assert.deepStrictEqual(
+        await page.$$eval("#grids .policy", (sections) =>
+            Array.from(sections[1].querySelectorAll(".hand td"), (cell) => cell.textContent).slice(
+                0,
+                6,
+            ),
+        ),
+        ["1", "1", "1", "1", "2", "2"],
+    );
+    // A setting out of range is said in the model's words.
+    await page.fill("#tick", "0");
+    await page.waitForFunction(() => document.querySelector("#problem-error").textContent !== "");
+    assert.strictEqual(
+        await text(page, "#problem-error"),
+        "Tick: a whole number from 1 to 1,000,000.".replace("1,000,000", "1000000"),
+    );
+    await close(page);
+});
+
 // axe-core on every view, at a desktop's and a phone's width: no serious or critical finding, and
 // nothing wider than the screen.
 test("every view is accessible and fits a phone", async () => {
@@ -549,6 +630,7 @@ test("every view is accessible and fits a phone", async () => {
         "#pagefifo",
         "#arraydel",
         `#explore?refs=${textbook}&frames=4&policies=fifo,lru,opt,clock,random`,
+        "#explore?refs=1,2*,3,1,4*,2,5&frames=3&policies=eclock,aging,ws,wsclock&tick=2",
     ];
     for (const viewport of [
         { width: 1280, height: 900 },

@@ -3,7 +3,7 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const { parseFragment, formatFragment } = require("../page/fragment.js");
-const { belady, explorerDefaults } = require("../page/problems.js");
+const { belady, explorerDefaults } = require("../page/replacement-problems.js");
 
 test("the explorer's state survives the fragment", () => {
     const states = [
@@ -12,18 +12,34 @@ test("the explorer's state survives the fragment", () => {
             frames: "4",
             policies: ["fifo", "lru"],
             seed: "0",
+            tick: "",
+            bits: "",
+            tau: "",
             step: null,
             predict: null,
         },
         {
-            refs: "7 0 1\n2",
+            refs: "7 0 1\n2*",
             frames: "3",
-            policies: ["opt"],
+            policies: ["opt", "aging"],
             seed: "18446744073709551615",
+            tick: "2",
+            bits: "16",
+            tau: "",
             step: 2,
             predict: "opt",
         },
-        { refs: "a&b=c %d # é", frames: "x", policies: [], seed: "1", step: 0, predict: "a&b" },
+        {
+            refs: "a&b=c %d # é",
+            frames: "x",
+            policies: [],
+            seed: "1",
+            tick: "",
+            bits: "",
+            tau: "9",
+            step: 0,
+            predict: "a&b",
+        },
     ];
     for (const explore of states) {
         const hash = formatFragment("explore", explore);
@@ -33,9 +49,14 @@ test("the explorer's state survives the fragment", () => {
             hash,
         );
     }
+    // The settings left out are those that no chosen policy reads, or left to their default.
     assert.strictEqual(
-        formatFragment("explore", states[0]),
+        formatFragment("explore", states[0], ["tick", "bits", "tau"]),
         "#explore?refs=1,2,3,4,1,2,5&frames=4&policies=fifo,lru&seed=0",
+    );
+    assert.strictEqual(
+        formatFragment("explore", states[1], ["tau"]),
+        "#explore?refs=7%200%201%0A2*&frames=3&policies=opt,aging&seed=18446744073709551615&tick=2&bits=16&step=2&predict=opt",
     );
 });
 
@@ -45,6 +66,9 @@ test("what a fragment leaves out or gets wrong is the default", () => {
         frames: "3",
         policies: ["fifo", "lru", "opt"],
         seed: "0",
+        tick: "",
+        bits: "",
+        tau: "",
         predict: null,
     };
     const cases = [
@@ -70,7 +94,14 @@ test("what a fragment leaves out or gets wrong is the default", () => {
 });
 
 test("the allocation explorer's state survives the fragment, and a link typed by hand works", () => {
-    const defaults = { blocks: "16", ops: "", policies: ["first"], step: null, predict: null };
+    const defaults = {
+        blocks: "16",
+        ops: "",
+        policies: ["first"],
+        step: null,
+        predict: null,
+        blocksShown: null,
+    };
     const states = [
         {
             blocks: "16",
@@ -78,6 +109,7 @@ test("the allocation explorer's state survives the fragment, and a link typed by
             policies: ["first", "best"],
             step: 3,
             predict: null,
+            blocksShown: null,
         },
         // Names that are markup, a fragment's own signs, a plus and a percent.
         {
@@ -86,6 +118,7 @@ test("the allocation explorer's state survives the fragment, and a link typed by
             policies: ["worst"],
             step: null,
             predict: "worst",
+            blocksShown: null,
         },
     ];
     for (const allocate of states) {

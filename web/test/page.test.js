@@ -13,7 +13,7 @@ const { close, screen, until, answer, text } = browser;
 // The page with `program` chosen in the list, as a person chooses it.
 async function open(program) {
     const page = await browser.open();
-    if (program !== "blockalloc") await page.check(`input[value="${program}"]`);
+    if (program !== "blockalloc") await page.click(`#choose-${program}`);
     return page;
 }
 
@@ -172,7 +172,7 @@ test("Ctrl-D on an empty line is the end of input; Ctrl-C stops the program", as
     ]);
     await expectEnded(page, "pagefifo ended.");
 
-    await page.check('input[value="blockalloc"]');
+    await page.click("#choose-blockalloc");
     await answer(page, "Enter the number of blocks in the memory:", "3");
     await until(
         () => screen(page),
@@ -322,17 +322,24 @@ test("Ctrl-C drops the output still to come; a new session starts clean", async 
     await close(page);
 });
 
-test("a running program is not stopped by moving between the choices", async () => {
+// The choices are tabs chosen by hand: the arrows move among them and start nothing; Enter, Space
+// or a click chooses.
+test("the arrows move among the choices and start nothing; a running program is not stopped", async () => {
     const page = await open("blockalloc");
     await answer(page, "Enter the number of blocks in the memory:", "5");
-    await page.focus('input[value="blockalloc"]');
-    await page.keyboard.press("ArrowDown"); // to pagefifo, as arrow keys move in a radio group
+    await page.focus("#choose-blockalloc");
+    await page.keyboard.press("ArrowRight");
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "choose-pagefifo");
+    assert.strictEqual(await text(page, "#status"), "blockalloc is running.");
+    assert.strictEqual(await page.getAttribute("#choose-blockalloc", "aria-selected"), "true");
+    await page.keyboard.press("Enter");
     assert.strictEqual(
         await text(page, "#status"),
         "blockalloc is still running; starting pagefifo stops it.",
     );
     assert.strictEqual(await text(page, "#again"), "Stop blockalloc, start pagefifo");
-    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press(" ");
     assert.strictEqual(await text(page, "#status"), "blockalloc is running.");
     assert.ok(await page.isHidden("#again"));
     // The session went on: what was typed is still on its screen, and the menu after it.
@@ -341,7 +348,7 @@ test("a running program is not stopped by moving between the choices", async () 
         return /memory: 5/.test(screen) && screen.includes("4.End");
     });
     // Asked, and answered.
-    await page.check('input[value="arraydel"]');
+    await page.click("#choose-arraydel");
     await page.click("#again");
     await page.waitForFunction(() =>
         document.querySelector(".xterm-accessibility-tree").textContent.includes("to delete:"),
@@ -355,7 +362,7 @@ test("a program that cannot start says so", async () => {
     await page.evaluate(() => {
         window.osdemos_arraydel = () => Promise.reject(new Error("out of memory"));
     });
-    await page.check('input[value="arraydel"]');
+    await page.click("#choose-arraydel");
     await page.waitForFunction(() =>
         document.querySelector("#status").textContent.includes("could not"),
     );
@@ -367,14 +374,20 @@ test("a program that cannot start says so", async () => {
 test("Back returns to the view chosen before, and Forward to the one after", async () => {
     const page = await open("blockalloc");
     await answer(page, "Enter the number of blocks in the memory:", "4");
-    await page.check('input[value="explore"]');
+    await page.click("#choose-explore");
     await page.waitForSelector("#grids .policy");
+    // On the explorer's choice the arrows start nothing, and the explorer stays.
+    await page.focus("#choose-explore");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("ArrowLeft");
+    assert.ok(await page.isVisible("#explorer"));
+    assert.strictEqual(await page.evaluate(() => location.hash.split("?")[0]), "#explore");
     await page.click("#to-start");
     await page.click("#forward");
     await page.goBack();
     await page.waitForFunction(() => !document.querySelector("#console").hidden);
     assert.strictEqual(await page.evaluate(() => location.hash), "#blockalloc");
-    assert.ok(await page.isChecked('input[value="blockalloc"]'));
+    assert.strictEqual(await page.getAttribute("#choose-blockalloc", "aria-selected"), "true");
     // The session went on: it is the same program, not a new one.
     assert.strictEqual(await text(page, "#status"), "blockalloc is running.");
     await page.goForward();

@@ -58,7 +58,7 @@ test("a lackey trace chosen is charted as pagesim --compare gives it, and its st
     ]);
     assert.strictEqual(rows[12], "12|12|12|12");
     assert.ok(
-        (await fragment(page)).startsWith("#explore?refs=0x401a,0x401a,0x1fff000,0x401b,"),
+        (await fragment(page)).startsWith("#explore?refs=0x401a,0x401a,0x1fff000*,0x401b,"),
         await fragment(page),
     );
     assert.strictEqual(await text(page, "#position"), "Start, 2000 references");

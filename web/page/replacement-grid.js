@@ -1,18 +1,19 @@
-// A policy's replay as a grid: a column per reference, a row per frame, and rows for Clock's hand,
-// the result and the victim. Long strings are drawn a window of references at a time. The model's
-// per-step arrays of K entries (slots, use bits) are read through slotAt() alone.
+// A policy's replay as a grid: a column per reference, a row per frame, and rows for a clock's
+// hand, the result and the victim. Under each page the frame's R and M, its counter and its age
+// where the policy decides by them; a dirty page carries a "*", a victim written back a mark of
+// its own, never colour alone. Long strings are drawn a window of references at a time. The
+// model's per-step arrays of K entries (slots, bits, counters, ages) are read through slotAt()
+// alone.
 (function (exports) {
     "use strict";
 
     const { html, isolated } = globalThis.osdemos;
-    const symbols = { hit: "\u2713", fault: "\u2717" };
+    const symbols = { hit: "\u2713", fault: "\u2717", writtenBack: "\u21e9" };
     // A grid shows at most this many references at a time, those around the step shown: a table
     // of thousands of columns takes the browser seconds to lay out, and nobody reads it whole.
-    // Fifty are two screens' width on a desktop; a window of 100 made the first draw of four
-    // policies about 40 ms slower.
     const windowSize = 50;
 
-    // Entry `frame` of step `step` in an array of `frames` entries a step (slots, bits).
+    // Entry `frame` of step `step` in an array of `frames` entries a step.
     function slotAt(values, frames, step, frame) {
         return values[step * frames + frame];
     }
@@ -39,6 +40,12 @@
             : "";
     }
 
+    // A page by name, with "*" when it is written (a reference) or dirty (a frame).
+    function pageMarkup(name, dirty, what) {
+        if (!dirty) return name;
+        return html`${name}<span aria-hidden="true">*</span><span class="sr-only">, ${what}</span>`;
+    }
+
     // The grid of `policy` (the index-th of `replay`) over the window's references; every cell is
     // there, and the explorer hides those after the step by a style rule. Its totals line is
     // written at each step, since what it may say depends on the step.
@@ -50,15 +57,23 @@
             for (let s = first; s < last; ++s) cells.push(cell(s));
             return cells;
         };
-        const useBit = (s, f, page) =>
-            policy.bits && page >= 0
-                ? html`<sup class="bit"><span class="sr-only">, use bit </span>${slotAt(policy.bits, k, s, f)}</sup>`
-                : "";
+        // What the frame holds beside its page, under it: "R1 M0 5 age 3".
+        const state = (s, f) => {
+            const parts = [];
+            if (policy.referenced) parts.push(`R${slotAt(policy.referenced, k, s, f)}`);
+            if (policy.modified) parts.push(`M${slotAt(policy.modified, k, s, f)}`);
+            if (policy.counter) parts.push(`#${slotAt(policy.counter, k, s, f)}`);
+            if (policy.age) parts.push(`age ${slotAt(policy.age, k, s, f)}`);
+            return parts.length === 0
+                ? ""
+                : html`<span class="state"><span class="sr-only">, </span>${parts.join(" ")}</span>`;
+        };
         const frameRow = (f) =>
             html`<tr><th scope="row">Frame ${f + 1}</th>${columns((s) => {
                 const page = slotAt(policy.slots, k, s, f);
                 const cameIn = !policy.hit[s] && policy.slot[s] === f;
-                return html`<td${cameIn ? html` class="in"` : ""}>${name(page)}${useBit(s, f, page)}</td>`;
+                const dirty = policy.dirty && page >= 0 && slotAt(policy.dirty, k, s, f) === 1;
+                return html`<td${cameIn ? html` class="in"` : ""}>${pageMarkup(name(page), dirty, "dirty")}${page >= 0 ? state(s, f) : ""}</td>`;
             })}</tr>`;
         const frameRows = [];
         for (let f = 0; f < k; ++f) frameRows.push(frameRow(f));
@@ -66,14 +81,23 @@
             policy.hit[s]
                 ? html`<td class="hit"><span aria-hidden="true">${symbols.hit}</span><span class="sr-only">hit</span></td>`
                 : html`<td class="fault"><span aria-hidden="true">${symbols.fault}</span><span class="sr-only">fault</span></td>`;
+        const victim = (s) => {
+            if (policy.victim[s] < 0) return html`<td></td>`;
+            const written = policy.writtenBack && policy.writtenBack[s].length > 0;
+            const mark = written
+                ? html` <span class="written" aria-hidden="true">${symbols.writtenBack}</span><span class="sr-only">, written back</span>`
+                : "";
+            return html`<td>${name(policy.victim[s])}${mark}</td>`;
+        };
         const hand = policy.hand
             ? html`<tr class="hand"><th scope="row">Hand</th>${columns((s) => html`<td>${policy.hand[s] + 1}</td>`)}</tr>`
             : "";
+        const written = (s) => replay.writes && replay.writes[s] === 1;
         const head = html`<thead><tr><th scope="row">Step</th>${columns((s) => html`<th scope="col">${s + 1}</th>`)}</tr>
-<tr class="pages"><th scope="row">Page</th>${columns((s) => html`<td>${name(replay.references[s])}</td>`)}</tr></thead>`;
+<tr class="pages"><th scope="row">Page</th>${columns((s) => html`<td>${pageMarkup(name(replay.references[s]), written(s), "written")}</td>`)}</tr></thead>`;
         const body = html`<tbody>${frameRows}${hand}
 <tr class="result"><th scope="row">Result</th>${columns(result)}</tr>
-<tr class="victim"><th scope="row">Victim</th>${columns((s) => html`<td>${name(policy.victim[s])}</td>`)}</tr></tbody>`;
+<tr class="victim"><th scope="row">Victim</th>${columns(victim)}</tr></tbody>`;
         return html`<section class="policy" aria-labelledby="policy-${index}">
 <h3 id="policy-${index}">${policy.title}</h3>
 <p class="totals"></p>

@@ -5,7 +5,7 @@
 (function (exports) {
     "use strict";
 
-    const { html, isolated, counted } = globalThis.osdemos;
+    const { html, isolated } = globalThis.osdemos;
     const refusedMark = "\u2717";
     // A strip shows this many steps at a time, those around the step shown, and this many blocks:
     // 32 cells and the row's heading fill a desktop's width, and 5 strips of 20 rows stay quick
@@ -58,12 +58,11 @@
         return colourOf;
     }
 
-    // What step `step` (from 1) did, in the words its row ends with.
+    // What step `step` (from 1) did, in the model's words its row ends with; a refusal marked.
     function outcomeOf(step) {
         if (step.result === "refused")
-            return html`<td class="refused"><span aria-hidden="true">${refusedMark} </span>refused: ${step.reason}</td>`;
-        if (step.result === "absent") return html`<td class="outcome">nothing to free</td>`;
-        return html`<td class="outcome">${step.result} ${step.blocks}</td>`;
+            return html`<td class="refused"><span aria-hidden="true">${refusedMark} </span>${step.outcome}</td>`;
+        return html`<td class="outcome">${step.outcome}</td>`;
     }
 
     // The strip of `policy` (the index-th of `replay`) over the steps and blocks of the windows,
@@ -120,12 +119,6 @@
         return first === 0 ? step + 1 : step - first;
     }
 
-    // The figures after `step`, in words.
-    function figuresText(storage, step) {
-        const when = step === 0 ? "At the start" : `After step ${step}`;
-        return `${when}: ${counted(storage.free, "free block")} in ${counted(storage.holes, "hole")}, largest hole ${storage.largest}, external fragmentation ${storage.fragmentation}, ${counted(storage.runs, "file run")}.`;
-    }
-
     // The file table of `map`, the storage after `step`: a row per run as blockalloc lists them,
     // in block order.
     function fileTable(map, step) {
@@ -148,7 +141,6 @@
         coloursOf,
         stripOf,
         rowOf,
-        figuresText,
         fileTable,
     });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

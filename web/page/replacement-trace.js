@@ -5,13 +5,14 @@
 (function (exports) {
     "use strict";
 
-    const { callerOf, drawChart, drawLegend, drawNumbersTable } = globalThis.osdemos;
+    const { callerOf, settingsText, drawChart, drawLegend, drawNumbersTable } = globalThis.osdemos;
 
     // The worker's own program, run from its source: it starts the model, reads the file it is
-    // sent a slice at a time, and charts the trace it holds for each policy it is asked.
-    // Messages in: {open: {file, pageSize, accesses, first}} and {chart: {run, policies, seed,
-    // frames}}; out: {progress: {what, done, total}}, {summary}, {run, faults: {policy, values}},
-    // {run, charted}, {error}.
+    // sent a slice at a time, and charts the trace it holds for each policy it is asked, a stack
+    // algorithm's every frame count in one call.
+    // Messages in: {open: {file, pageSize, accesses}} and {chart: {run, policies: [{name, stack}],
+    // settings, frames}}; out: {progress: {what, done, total}}, {summary}, {run, faults: {policy,
+    // values}}, {run, charted}, {error}.
     function traceWorker() {
         const slice = 4 << 20;
         let started = null;
@@ -20,7 +21,7 @@
                 .osdemos_explorer({ print: () => {}, printErr: () => {} })
                 .then((wasm) => ({ wasm, call: globalThis.callerOf(wasm) })));
 
-        async function open({ file, pageSize, accesses, first }) {
+        async function open({ file, pageSize, accesses }) {
             const { wasm, call } = await start();
             const opened = call(wasm._trace_open, "", pageSize, accesses);
             if (opened.error) return postMessage({ error: opened.error });
@@ -30,23 +31,23 @@
                 const done = Math.min(at + slice, file.size);
                 postMessage({ progress: { what: "reading", done, total: file.size } });
             }
-            postMessage({ summary: call(wasm._trace_finish, String(first)) });
+            postMessage({ summary: call(wasm._trace_finish, file.name) });
         }
 
-        async function chart({ run, policies, seed, frames }) {
+        async function chart({ run, policies, settings, frames }) {
             const { wasm, call } = await start();
-            for (const policy of policies) {
+            for (const { name, stack } of policies) {
                 let values = [];
-                if (policy === "lru" || policy === "opt") {
-                    postMessage({ progress: { what: policy, done: 0, total: 0 } });
-                    values = call(wasm._trace_faults, policy, "0", seed).faults;
+                if (stack) {
+                    postMessage({ progress: { what: name, done: 0, total: 0 } });
+                    values = call(wasm._trace_faults, name, "0", settings).faults;
                 } else {
                     for (let i = 0; i < frames; ++i) {
-                        postMessage({ progress: { what: policy, done: i, total: frames } });
-                        values.push(call(wasm._trace_faults, policy, String(i), seed).faults[0]);
+                        postMessage({ progress: { what: name, done: i, total: frames } });
+                        values.push(call(wasm._trace_faults, name, String(i), settings).faults[0]);
                     }
                 }
-                postMessage({ run, faults: { policy, values } });
+                postMessage({ run, faults: { policy: name, values } });
             }
             postMessage({ run, charted: true });
         }
@@ -70,21 +71,25 @@ globalThis.callerOf = ${callerOf.toString()};
         return `${(bytes / 1e6).toFixed(1)} MB`;
     }
 
-    // root: the trace section; modelScript: the model's script element; titles: each policy's
-    // title by its name; events.opened(first): a trace was read, its first references (separated
-    // by commas); the explorer's policies and seed are asked for when it is charted (chosen()).
-    function createTraceView(root, modelScript, titles, events) {
+    // root: the trace section; modelScript: the model's script element; model: the model's calls;
+    // events.opened(first): a trace was read, its first references (separated by commas);
+    // events.chosen(): the explorer's problem, whose policies and settings chart it.
+    function createTraceView(root, modelScript, model, events) {
         const $ = (id) => root.querySelector(`#${id}`);
         const status = $("trace-status");
         const progress = $("trace-progress");
         const stop = $("trace-stop");
+        const fileBox = $("trace-file");
+        const pageSize = $("trace-page-size");
+        const accesses = $("trace-accesses");
+        const chartBody = $("trace-chart-body");
+        const policyNamed = new Map(model.replacementPolicies.map((p) => [p.name, p]));
         let worker = null;
         let file = null; // the file read, while its worker holds it
         let summary = null;
-        let charted = null; // {run, policies, seed, faults: {policy: values}} drawn or being drawn
+        let charted = null; // {run, key, policies, faults: {policy: values}} drawn or being drawn
         let runs = 0;
 
-        const fileBox = $("trace-file");
         fileBox.addEventListener("change", () => {
             if (fileBox.files.length > 0) open(fileBox.files[0]);
         });
@@ -105,8 +110,8 @@ globalThis.callerOf = ${callerOf.toString()};
             end(`Stopped. ${summary ? "The chart shows the policies charted so far." : ""}`);
             if (summary && charted) drawTraceChart();
         });
-        for (const id of ["trace-page-size", "trace-accesses"])
-            $(id).addEventListener("change", () => file && open(file));
+        for (const box of [pageSize, accesses])
+            box.addEventListener("change", () => file && open(file));
 
         // Ends the worker and the work, saying `said`.
         function end(said) {
@@ -125,7 +130,7 @@ globalThis.callerOf = ${callerOf.toString()};
             end("");
             file = chosen;
             summary = charted = null;
-            $("trace-chart-body").hidden = true;
+            chartBody.hidden = true;
             worker = new Worker(
                 URL.createObjectURL(
                     new Blob([workerSource(modelScript)], { type: "text/javascript" }),
@@ -141,12 +146,7 @@ globalThis.callerOf = ${callerOf.toString()};
             };
             working(`Reading ${file.name}…`);
             worker.postMessage({
-                open: {
-                    file,
-                    pageSize: $("trace-page-size").value.trim(),
-                    accesses: $("trace-accesses").value,
-                    first: 2000,
-                },
+                open: { file, pageSize: pageSize.value.trim(), accesses: accesses.value },
             });
         }
 
@@ -160,12 +160,13 @@ globalThis.callerOf = ${callerOf.toString()};
                 progress.max = Math.max(total, 1);
                 if (total > 0) progress.value = done;
                 else progress.removeAttribute("value");
+                const title = policyNamed.get(what)?.title;
                 status.textContent =
                     what === "reading"
                         ? `Reading ${file.name}: ${megabytes(done)} of ${megabytes(total)}…`
                         : total > 0
-                          ? `${titles[what]}: ${done} of ${total} frame counts…`
-                          : `${titles[what]}: every frame count in one pass…`;
+                          ? `${title}: ${done} of ${total} frame counts…`
+                          : `${title}: every frame count in one pass…`;
                 return;
             }
             if (data.summary) {
@@ -182,55 +183,51 @@ globalThis.callerOf = ${callerOf.toString()};
             }
             if (data.charted) {
                 progress.hidden = stop.hidden = true;
-                status.textContent = describe();
+                status.textContent = summary.said;
                 drawTraceChart();
             }
         }
 
-        // What the trace is, in words.
-        function describe() {
-            const format =
-                summary.format === "lackey"
-                    ? `a valgrind lackey trace, pages of ${$("trace-page-size").value.trim()} bytes`
-                    : "words";
-            return `${file.name}: ${summary.references.toLocaleString("en")} references (${format}), ${summary.distinct.toLocaleString("en")} distinct pages.`;
-        }
-
-        // Charts the trace held for the explorer's policies and seed, unless it is so charted.
+        // Charts the trace held for the explorer's policies and settings, unless it is so charted.
         function chart() {
             if (!summary || !worker) return;
-            const { policies, seed } = events.chosen();
-            const same =
-                charted && charted.seed === seed && charted.policies.join() === policies.join();
-            if (same) return;
-            charted = { run: ++runs, policies, seed, faults: {} };
-            working(`${describe()} Charting…`);
+            const problem = events.chosen();
+            const settings = settingsText({ ...problem, frames: "" });
+            const key = JSON.stringify([problem.policies, settings]);
+            if (charted && charted.key === key) return;
+            const policies = problem.policies
+                .filter((name) => policyNamed.has(name))
+                .map((name) => ({ name, stack: policyNamed.get(name).stack }));
+            charted = { run: ++runs, key, policies, faults: {} };
+            working(`${summary.said} Charting…`);
             const frames = summary.frames.length;
-            worker.postMessage({ chart: { run: charted.run, policies, seed, frames } });
+            worker.postMessage({ chart: { run: charted.run, policies, settings, frames } });
         }
 
         function drawTraceChart() {
-            const names = charted.policies.filter((name) => charted.faults[name]);
-            const chartTitles = names.map((name) => titles[name]);
+            const names = charted.policies
+                .map((policy) => policy.name)
+                .filter((name) => charted.faults[name]);
+            const titles = names.map((name) => policyNamed.get(name).title);
             const rows = names.map((name) => charted.faults[name]);
             const xs = summary.frames;
-            $("trace-chart-body").hidden = xs.length === 0 || names.length === 0;
-            if (xs.length === 0 || names.length === 0) return;
-            drawLegend($("trace-legend"), chartTitles);
+            chartBody.hidden = xs.length === 0 || names.length === 0;
+            if (chartBody.hidden) return;
+            drawLegend($("trace-legend"), titles);
             drawChart($("trace-chart"), {
                 xs,
                 rows,
+                titles,
                 xName: "frames",
                 yName: "faults",
                 logX: xs[xs.length - 1] > 32,
-                describe: (p, i) => `${chartTitles[p]}, ${xs[i]} frames: ${rows[p][i]} faults`,
             });
             drawNumbersTable($("trace-table"), {
                 caption: "Faults of the trace by number of frames",
                 captionId: "trace-table-caption",
                 corner: "Frames",
                 xs,
-                columns: rows.map((values, p) => ({ title: chartTitles[p], values })),
+                columns: rows.map((values, p) => ({ title: titles[p], values })),
             });
         }
 
