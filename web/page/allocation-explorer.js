@@ -7,7 +7,7 @@
 
     const {
         createExplorerShell,
-        createAllocationPredict,
+        createAllocationAsk,
         html,
         put,
         allocationPresets,
@@ -28,8 +28,6 @@
 
     // root: the explorer's section; model: the model's calls; change(patch): as the shell's.
     function createAllocationExplorer(root, model, change) {
-        const stepStyle = document.createElement("style");
-        document.head.appendChild(stepStyle);
         // What is drawn now: the colour of each file, the windows of the strips and the storage
         // of their steps for each policy, and the sections.
         let colourOf = null;
@@ -41,41 +39,25 @@
             root,
             {
                 name: "allocate",
+                prefix: "a-",
+                typed: "a-ops",
+                drawn: "strips",
                 noun: "operation",
-                typed: "ops",
-                ids: {
-                    typed: "a-ops",
-                    error: "a-problem-error",
-                    stepper: "a-stepper",
-                    said: "a-step-said",
-                    ahead: "a-ahead",
-                    reveal: "a-reveal",
-                    chart: "a-chart-section",
-                    chartBody: "a-chart-body",
-                    drawn: "strips",
-                    predict: "a-predict",
-                    policies: "a-policies",
-                    presets: "a-presets",
-                    generate: "a-generate",
-                },
+                typedSetting: "ops",
                 numbers: { blocks: "a-blocks" },
                 problemKeys: ["blocks", "ops", "policies"],
                 policies: model.allocationPolicies,
                 presets: allocationPresets,
-                solve: (problem) => model.allocate(problem),
-                count: (replay) => replay.operations.length,
-                generate: () => {
-                    const drawn = model.generateOperations(
-                        element("a-count").value,
-                        element("a-largest").value,
-                        element("a-seed").value.trim(),
-                    );
-                    return drawn.error
-                        ? { problemError: drawn.error }
-                        : { ops: drawn.operations, step: null };
+                generator: {
+                    boxes: ["a-count", "a-largest", "a-seed"],
+                    draw: model.generateOperations,
+                    setting: "ops",
+                    answer: "operations",
                 },
-                makePredict: (events, find) =>
-                    createAllocationPredict(find("a-predict"), model, events),
+                solve: model.allocate,
+                steps: "operations",
+                why: model.allocationWhy,
+                makeAsk: (events, find) => createAllocationAsk(find("a-predict"), events),
                 drawProblem,
                 drawStep,
             },
@@ -186,14 +168,15 @@
             return steps.first;
         }
 
-        function drawStep(replay, step, state, ahead) {
+        function drawStep(replay, step, state, ahead, markStep) {
             const problem = state.allocate;
             const first = drawStrips(replay, step, problem);
             const row = rowOf(step, first);
-            stepStyle.textContent =
+            markStep(
                 `#strips tbody tr:nth-child(n+${row + 1}) { visibility: hidden; }` +
-                `#strips tbody tr:nth-child(${row}) > * { background: var(--now); }` +
-                `#strips tbody tr:nth-child(${row}) > th { outline: 2px solid var(--accent); outline-offset: -2px; }`;
+                    `#strips tbody tr:nth-child(${row}) > * { background: var(--now); }` +
+                    `#strips tbody tr:nth-child(${row}) > th { outline: 2px solid var(--accent); outline-offset: -2px; }`,
+            );
             const said = model.allocationStep(problem, step);
             element("a-step-said").textContent = said.said;
             const n = replay.operations.length;

@@ -1,24 +1,19 @@
-// Predict, then check, for block allocation: for the next add the person says the first block the
-// chosen policy gives it, or that it refuses it, and is told whether that was right and why (the
-// model's words: which hole it took and why it passed over the others).
+// Predict, then check, for block allocation: the question for the next add, the first block the
+// chosen policy gives it or that it refuses it, and the box and buttons to answer with. The shell
+// (explorer-shell.js) keeps the score and shows the verdict in the model's words.
 (function (exports) {
     "use strict";
 
     const { html, isolated, put } = globalThis.osdemos;
 
-    // root: the predict section; model: the model's calls; events.chose(name): a policy was
-    // chosen to be asked about; events.answered({right, step, policy}): an answer about the add
-    // at `step` (from 0) was given, right or not: the verdict, which draw() is given back to
-    // show; events.leave(): the answers are gone from under the focus.
-    function createAllocationPredict(root, model, events) {
-        const $ = (id) => root.querySelector(`#${id}`);
-        const choice = $("a-predict-policy");
-        const block = $("a-answer-block");
+    // root: the predict section; events.answered({right, step, policy}): an answer about the add
+    // at `step` (from 0) was given, right or not; events.leave(): the answers are gone from under
+    // the focus. Returns ask(replay, policy, step): the question at `step` about `policy`.
+    function createAllocationAsk(root, events) {
+        const block = root.querySelector("#a-answer-block");
+        const check = root.querySelector("#a-check");
         const answers = root.querySelector(".answers");
-        const question = $("a-question");
-        const verdictLine = $("a-verdict");
-        const scoreLine = $("a-score");
-        choice.addEventListener("change", () => events.chose(choice.value));
+        const question = root.querySelector("#a-question");
         let asked = null;
         let lastAsked = null; // the step asked about last, whose typed answer is kept
         const answer = (given) => {
@@ -28,39 +23,19 @@
             const right = given === null ? first < 0 : first >= 0 && given === first;
             events.answered({ right, step, policy: policy.name });
         };
-        $("a-check").addEventListener("click", () => {
+        check.addEventListener("click", () => {
             if (/^\d+$/.test(block.value.trim())) answer(Number(block.value));
             else block.focus();
         });
         block.addEventListener("keydown", (event) => {
             if (event.key !== "Enter") return;
             event.preventDefault();
-            $("a-check").click();
+            check.click();
         });
-        $("a-refused").addEventListener("click", () => answer(null));
+        root.querySelector("#a-refused").addEventListener("click", () => answer(null));
 
-        // The policies to choose from, when the replay is new.
-        function offer(replay) {
-            put(
-                choice,
-                replay.policies.map((p) => html`<option value="${p.name}">${p.title}</option>`),
-            );
+        return function ask(replay, policy, step) {
             block.max = String(replay.blocks - 1);
-        }
-
-        // The question at `step` about the policy the state names (the first if none), the score
-        // and the last verdict.
-        function draw(replay, step, state) {
-            const problem = state.allocate;
-            const policy =
-                replay.policies.find((p) => p.name === problem.predict) || replay.policies[0];
-            choice.value = policy.name;
-            scoreLine.textContent = `Score: ${state.score.right} right of ${state.score.asked}.`;
-            const verdict = state.verdict;
-            const judged = verdict && replay.policies.find((p) => p.name === verdict.policy);
-            verdictLine.textContent = judged
-                ? `${verdict.right ? "Right" : "Not quite"}: ${model.allocationWhy(problem, judged.name, verdict.step)}`
-                : "";
             const answering = answers.contains(document.activeElement);
             const count = replay.operations.length;
             const operation = replay.operations[step];
@@ -88,10 +63,8 @@
                 return;
             }
             if (answering) events.leave();
-        }
-
-        return { offer, draw };
+        };
     }
 
-    Object.assign(exports, { createAllocationPredict });
+    Object.assign(exports, { createAllocationAsk });
 })(typeof module === "object" ? module.exports : (globalThis.osdemos ??= {}));

@@ -14,34 +14,45 @@
 
     // root: the explorer's section; change(patch): the person changed the explorer's settings, or
     // answered (score, verdict), or a problem could not be made (problemError), or asked to see
-    // what is ahead (reveal). spec:
+    // what is ahead (reveal). The explorer's parts have the same ids but for a prefix ("a-"):
+    // problem-error, stepper, step-said, ahead, reveal, chart-section, chart-body, predict,
+    // predict-policy, verdict, score, policies, presets, generate. spec:
     //   name: the explorer's name in the page's state ("explore", "allocate")
+    //   prefix: of its ids; typed, drawn: the ids of the box typed at length and of the part
+    //     that holds a section per policy
     //   noun: what a step replays ("reference")
-    //   ids: {typed, error, stepper, said, ahead, reveal, chartBody, drawn, predict, policies,
-    //         presets, generate}: the ids of its parts; `drawn` holds a section per policy
-    //   numbers: {setting: id} the number boxes, each a setting of the problem
+    //   typedSetting: the setting typed in the box; numbers: {setting: id} the number boxes
     //   problemKeys: the settings a problem is made of
     //   policies: the model's [{name, title, uses}]; settingsOf: {setting: id of its field}, the
     //     fields shown only when a chosen policy uses their setting
     //   presets: [{label, settings}]
+    //   generator: {boxes: the ids of its boxes, draw(...their values): the model's answer,
+    //     setting: what it gives, answer: its name in the answer}
     //   solve(state): the model's answer for the explorer's state, or {error}
-    //   count(answer): its steps
-    //   generate(): the settings drawn from the generator's boxes, or {problemError}
-    //   drawProblem(answer), drawStep(answer, step, state, ahead): draw it, the latter returning
-    //     the policies' sections in order
-    //   makePredict(events, element): predict-then-check's {offer(answer), draw(answer, step,
-    //     state)}, told of the person's answers by `events` (chose, answered, leave)
+    //   steps: the name of the answer's list with an entry a step
+    //   drawProblem(answer), drawStep(answer, step, state, ahead, markStep): draw it, the latter
+    //     setting the style rules that show the step by markStep(rules), and returning the
+    //     policies' sections in order
+    //   why(problem, policy, step): the model's words for what `policy` did at `step`
+    //   ask(answer, policy, step, state, events): the question of predict-then-check and its
+    //     answers, made by makeAsk(events, element); events: chose, answered, leave
     function createExplorerShell(root, spec, change) {
         const elements = {};
         const element = (id) => (elements[id] ??= root.querySelector(`#${id}`));
-        const ids = spec.ids;
-        const typedBox = element(ids.typed);
+        const part = (name) => element(spec.prefix + name);
+        const typedBox = element(spec.typed);
+        // The rules that show the step: what comes after it hidden, its row or column marked.
+        const stepStyle = document.createElement("style");
+        document.head.appendChild(stepStyle);
+        const markStep = (rules) => {
+            stepStyle.textContent = rules;
+        };
         const numberBoxes = Object.entries(spec.numbers).map(([key, id]) => [key, element(id)]);
         let answer = null;
         let drawnFor = null;
         let shown = null;
 
-        const count = () => (answer && !answer.error ? spec.count(answer) : 0);
+        const count = () => (answer && !answer.error ? answer[spec.steps].length : 0);
         // The step shown: 0 before the first, count() after the last.
         const position = () => {
             const step = shown[spec.name].step;
@@ -52,43 +63,52 @@
             if (step !== null && (step < 0 || step > count())) return;
             change({ step: step === count() ? null : step });
         };
-        const stepper = createStepper(element(ids.stepper), root, goTo, position, spec.noun);
-        const predict = spec.makePredict(
+        const stepper = createStepper(part("stepper"), root, goTo, position, spec.noun);
+        const ask = spec.makeAsk(
             {
-                chose: (name) => change({ predict: name }),
                 answered: (verdict) => change(answeredChange(shown.score, verdict, count())),
-                leave: () => element(ids.stepper).querySelector('[data-go="start"]').focus(),
+                leave: () => part("stepper").querySelector('[data-go="start"]').focus(),
             },
             element,
         );
+        const predictChoice = part("predict-policy");
+        predictChoice.addEventListener("change", () => change({ predict: predictChoice.value }));
 
-        const policyBoxes = createPolicyBoxes(element(ids.policies), spec.policies, (chosen) =>
+        const policyBoxes = createPolicyBoxes(part("policies"), spec.policies, (chosen) =>
             change({ policies: chosen }),
         );
         put(
-            element(ids.presets),
+            part("presets"),
             spec.presets.map(
                 ({ label }, i) => html`<button type="button" data-preset="${i}">${label}</button>`,
             ),
         );
-        element(ids.presets).addEventListener("click", (event) => {
+        part("presets").addEventListener("click", (event) => {
             const button = event.target.closest("button[data-preset]");
             if (button)
                 change({ ...spec.presets[Number(button.dataset.preset)].settings, step: null });
         });
-        element(ids.reveal).addEventListener("click", () => change({ reveal: true }));
+        part("reveal").addEventListener("click", () => change({ reveal: true }));
         let typing = null;
         typedBox.addEventListener("input", () => {
             clearTimeout(typing);
             typing = setTimeout(
-                () => change({ [spec.typed]: typedBox.value, step: null }),
+                () => change({ [spec.typedSetting]: typedBox.value, step: null }),
                 typingPause,
             );
         });
         // The same problem under other numbers: the step shown stays.
         for (const [key, box] of numberBoxes)
             box.addEventListener("input", () => change({ [key]: box.value.trim() }));
-        element(ids.generate).addEventListener("click", () => change(spec.generate()));
+        part("generate").addEventListener("click", () => {
+            const { boxes, draw, setting, answer: named } = spec.generator;
+            const drawn = draw(...boxes.map((id) => element(id).value.trim()));
+            change(
+                drawn.error
+                    ? { problemError: drawn.error }
+                    : { [setting]: drawn[named], step: null },
+            );
+        });
 
         // The settings' fields that a chosen policy uses, shown; the others hidden.
         function showSettings(chosen) {
@@ -103,8 +123,8 @@
         // A box being typed in keeps what is typed, unless the page refused it.
         function fillControls(settings, typedRefused) {
             const typedIn = document.activeElement === typedBox && !typedRefused;
-            if (!typedIn && typedBox.value !== settings[spec.typed])
-                typedBox.value = settings[spec.typed];
+            if (!typedIn && typedBox.value !== settings[spec.typedSetting])
+                typedBox.value = settings[spec.typedSetting];
             for (const [key, box] of numberBoxes)
                 if (document.activeElement !== box && box.value !== settings[key])
                     box.value = settings[key];
@@ -125,16 +145,20 @@
                 answer = spec.solve(settings);
                 drawProblem();
             }
-            element(ids.error).textContent = answer.error || state.problemError || "";
+            part("problem-error").textContent = answer.error || state.problemError || "";
             if (!answer.error) drawStep();
         }
 
         function drawProblem() {
             const failed = Boolean(answer.error);
-            for (const id of [ids.stepper, ids.said, ids.drawn, ids.predict, ids.chart])
-                element(id).hidden = failed;
+            for (const name of ["stepper", "step-said", "predict", "chart-section"])
+                part(name).hidden = failed;
+            element(spec.drawn).hidden = failed;
             if (failed) return;
-            predict.offer(answer);
+            put(
+                predictChoice,
+                answer.policies.map((p) => html`<option value="${p.name}">${p.title}</option>`),
+            );
             spec.drawProblem(answer);
         }
 
@@ -145,11 +169,27 @@
             // Before the last step what comes after it is hidden, unless asked for: the totals
             // and the charts would answer the questions ahead.
             const ahead = step < n && !shown.reveal;
-            element(ids.ahead).hidden = !ahead;
-            element(ids.chartBody).hidden = ahead;
-            const sections = spec.drawStep(answer, step, shown, ahead);
-            predict.draw(answer, step, shown);
+            part("ahead").hidden = !ahead;
+            part("chart-body").hidden = ahead;
+            const sections = spec.drawStep(answer, step, shown, ahead, markStep);
+            drawPredict(step);
             placePredict(sections);
+        }
+
+        // Predict, then check: the policy asked about (the first if none), the score, the last
+        // verdict in the model's words, and the question.
+        function drawPredict(step) {
+            const problem = shown[spec.name];
+            const policy =
+                answer.policies.find((p) => p.name === problem.predict) || answer.policies[0];
+            predictChoice.value = policy.name;
+            const { score, verdict } = shown;
+            part("score").textContent = `Score: ${score.right} right of ${score.asked}.`;
+            const judged = verdict && answer.policies.some((p) => p.name === verdict.policy);
+            part("verdict").textContent = judged
+                ? `${verdict.right ? "Right" : "Not quite"}: ${spec.why(problem, verdict.policy, verdict.step)}`
+                : "";
+            ask(answer, policy, step);
         }
 
         // The question goes right below the section of the policy it asks about, so that both are
@@ -157,14 +197,14 @@
         function placePredict(sections) {
             const asked = answer.policies.findIndex((p) => p.name === shown[spec.name].predict);
             const section = sections[Math.max(asked, 0)];
-            const box = element(ids.predict);
+            const box = part("predict");
             if (section && section.nextElementSibling !== box)
                 moveKeepingFocus(box, (moved) => section.after(moved));
         }
 
         // Moves the question out of the drawn sections before they are made anew.
         function beforeRedraw() {
-            moveKeepingFocus(element(ids.predict), (box) => element(ids.drawn).after(box));
+            moveKeepingFocus(part("predict"), (box) => element(spec.drawn).after(box));
         }
 
         return { show, element, beforeRedraw, current: () => answer };

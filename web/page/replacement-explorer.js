@@ -6,7 +6,7 @@
 
     const {
         createExplorerShell,
-        createReplacementPredict,
+        createReplacementAsk,
         createTraceView,
         presets,
         gridOf,
@@ -20,8 +20,6 @@
 
     // root: the explorer's section; model: the model's calls; change(patch): as the shell's.
     function createReplacementExplorer(root, model, change) {
-        const stepStyle = document.createElement("style");
-        document.head.appendChild(stepStyle);
         let drawnWindow = null;
         let sections = [];
 
@@ -29,42 +27,26 @@
             root,
             {
                 name: "explore",
-                noun: "reference",
+                prefix: "",
                 typed: "refs",
-                ids: {
-                    typed: "refs",
-                    error: "problem-error",
-                    stepper: "stepper",
-                    said: "step-said",
-                    ahead: "ahead",
-                    reveal: "reveal",
-                    chart: "chart-section",
-                    chartBody: "chart-body",
-                    drawn: "grids",
-                    predict: "predict",
-                    policies: "policies",
-                    presets: "presets",
-                    generate: "generate",
-                },
+                drawn: "grids",
+                noun: "reference",
+                typedSetting: "refs",
                 numbers: { frames: "frames", seed: "seed", tick: "tick", bits: "bits", tau: "tau" },
                 settingsOf: { tick: "tick-field", bits: "bits-field", tau: "tau-field" },
                 problemKeys: ["refs", "frames", "policies", "seed", "tick", "bits", "tau"],
                 policies: model.replacementPolicies,
                 presets,
-                solve: (problem) => model.explore(problem),
-                count: (replay) => replay.references.length,
-                generate: () => {
-                    const drawn = model.generate(
-                        element("count").value,
-                        element("pages").value,
-                        element("seed").value.trim(),
-                    );
-                    return drawn.error
-                        ? { problemError: drawn.error }
-                        : { refs: drawn.references, step: null };
+                generator: {
+                    boxes: ["count", "pages", "seed"],
+                    draw: model.generate,
+                    setting: "refs",
+                    answer: "references",
                 },
-                makePredict: (events, find) =>
-                    createReplacementPredict(find("predict"), model, events),
+                solve: model.explore,
+                steps: "references",
+                why: model.replacementWhy,
+                makeAsk: (events, find) => createReplacementAsk(find("predict"), events),
                 drawProblem,
                 drawStep,
             },
@@ -110,7 +92,7 @@
             return window.first;
         }
 
-        function drawStep(replay, step, state, ahead) {
+        function drawStep(replay, step, state, ahead, markStep) {
             shownState = state;
             const count = replay.references.length;
             const first = drawGrids(replay, step);
@@ -122,7 +104,7 @@
                 rules += `#grids tr > :nth-child(${column + 1}) { background: var(--now); }`;
                 rules += `#grids thead th:nth-child(${column + 1}) { outline: 2px solid var(--accent); outline-offset: -2px; }`;
             }
-            stepStyle.textContent = rules;
+            markStep(rules);
             const said = model.replacementStep(state.explore, step);
             element("step-said").textContent = said.said;
             sections.forEach((section, p) => {
