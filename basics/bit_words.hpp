@@ -13,8 +13,8 @@ inline constexpr Word allSet = ~Word{0};
 
 constexpr std::size_t wordsFor(std::size_t bits) { return (bits + wordBits - 1) / wordBits; }
 constexpr Word bitOf(std::size_t bit) { return Word{1} << (bit % wordBits); }
-// Bit `bit`, or no bit, and every bit or none, as `set` says: choices made in arithmetic, where a
-// branch would be guessed wrong (a compiler turns ?: into one).
+// Bit `bit`, or no bit, and every bit or none, as `set` says: choices made in arithmetic, not by
+// a branch (a compiler turns ?: into one; RESULTS.md says why it matters).
 constexpr Word bitIf(bool set, std::size_t bit) {
     return static_cast<Word>(set) << (bit % wordBits);
 }

@@ -32,6 +32,11 @@ std::size_t columnsOf(std::string_view text) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-std::string isolated(std::string_view name) { return "\u2068" + std::string(name) + "\u2069"; }
+// U+2068 and U+2069 in UTF-8, byte by byte: the isolates are what the function is for.
+std::string isolated(std::string_view name) {
+    const std::string isolate{'\xE2', '\x81', '\xA8'};
+    const std::string pop{'\xE2', '\x81', '\xA9'};
+    return isolate + std::string(name) + pop;
+}
 
 }  // namespace basics

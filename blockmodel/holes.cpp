@@ -93,7 +93,7 @@ void Holes::updatePath() {
 }
 
 // Down to where the new node's priority puts it, then what was there split around it: one way
-// down, without recursion, instead of a split and two merges of the whole tree.
+// down and one split of a subtree, instead of a split and two merges of the whole tree.
 template <class Order>
 void Holes::insertInto(std::uint32_t& root, std::uint32_t made) {
     path_.clear();
@@ -172,13 +172,15 @@ void Holes::change(Hole was, Hole hole) {
 void Holes::insertBySize(std::uint32_t node) {
     const Block size = nodes_[node].hole.size;
     insertInto<BySize>(sizeRoot(size), node);
-    if (size < smallSizes) smallSizesHeld_[size / basics::bitwords::wordBits] |= basics::bitwords::bitOf(size);
+    if (size < smallSizes)
+        smallSizesHeld_[size / basics::bitwords::wordBits] |= basics::bitwords::bitOf(size);
 }
 
 std::uint32_t Holes::eraseBySize(Hole hole) {
     const std::uint32_t found = eraseFrom<BySize>(sizeRoot(hole.size), hole);
     if (hole.size < smallSizes && sizeRoot(hole.size) == none)
-        smallSizesHeld_[hole.size / basics::bitwords::wordBits] &= ~basics::bitwords::bitOf(hole.size);
+        smallSizesHeld_[hole.size / basics::bitwords::wordBits] &=
+            ~basics::bitwords::bitOf(hole.size);
     return found;
 }
 

@@ -38,7 +38,7 @@ public:
 
     [[nodiscard]] std::size_t count() const { return count_; }
     [[nodiscard]] Block largest() const { return mostOf(root_); }
-    // The hole that starts at `start`, or that holds block `start`, if any.
+    // The hole that holds block `block` (starting at it or before it), if any.
     [[nodiscard]] std::optional<Hole> holding(Block block) const;
     // The holes on either side of `block`: the last that starts before it and the first that
     // starts at or after it, found on one way down.

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "holes.hpp"
 #include "generator.hpp"
+#include "holes.hpp"
 
 namespace blockmodel {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "operations.hpp"
 #include "generator.hpp"
+#include "operations.hpp"
 #include "storage_words.hpp"
 
 namespace blockmodel {

@@ -70,7 +70,8 @@ private:
     // The first of full_[0]'s words from `word` on that has a free block, or their count when
     // there is none.
     [[nodiscard]] std::size_t nextFreeWord(std::size_t word) const;
-    // The same under a clear bit of full_[level] from bit `bit` on.
+    // The first of full_[0]'s words that has a free block and lies under a clear bit of
+    // full_[level] from bit `bit` on, or full_[0]'s count of words when there is none.
     [[nodiscard]] std::size_t nextFreeWordAbove(std::size_t level, std::size_t bit) const;
     // Blocks first to end - 1 are set in use or free.
     void mark(Block first, Block end, bool inUse);
@@ -96,7 +97,7 @@ private:
 };
 
 // The next free word is mostly near: in a word that full_[1]'s same word or the one after it
-// shows (which of the two is chosen without a branch: it is as good as random), or found further
+// shows (the two chosen between in arithmetic, not by a branch: RESULTS.md), or found further
 // up.
 inline std::size_t UsedBits::nextFreeWord(std::size_t word) const {
     using namespace basics::bitwords;
@@ -162,11 +163,9 @@ inline void UsedBits::clearFull(std::size_t level, std::size_t bit) {
 inline void UsedBits::markWord(std::size_t word, Word mask, bool inUse) {
     using namespace basics::bitwords;
     Word& bits = blockWords()[word];
-    // The word's bits in full_[1] and full_[2] are written whether they change or not: whether a
-    // word fills up or stops being full, and its word above, is as good as random, a branch the
-    // processor would guess wrong a quarter of the time. The blocks taken were free, so that the
-    // word was not full before (nor its words above); those released were in use, so that it is
-    // not full after.
+    // The word's bits in full_[1] and full_[2] are written whether they change or not (RESULTS.md
+    // says why). The blocks taken were free, so that the word was not full before (nor its words
+    // above); those released were in use, so that it is not full after.
     const std::size_t piece = word / wordBits;
     Word& above = fullWords()[piece];
     Word& twoAbove = levelWords_[2][piece / wordBits];

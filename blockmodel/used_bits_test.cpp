@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "holes.hpp"
 #include "generator.hpp"
+#include "holes.hpp"
 #include "storage.hpp"
 
 namespace blockmodel {

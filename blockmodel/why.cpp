@@ -142,13 +142,14 @@ std::vector<Range> holesOf(const std::vector<FileRun>& runs, Block blocks) {
     return holes;
 }
 
-std::string whyOfAdd(Policy policy, Block size, const std::vector<Range>& holeRanges,
+std::string whyOfAdd(Policy policy, Block size, const std::vector<Range>& holesBefore,
                      Block searchStart, const Step& step, const Figures& after) {
     const std::string title(titleOf(policy));
     if (step.result == Result::refused)
         return title + " refuses it: it " + reasonOfRefusal(policy, size, after) + ".";
     std::vector<Free> holes;
-    for (const Range& hole : holeRanges) holes.push_back({hole.first, hole.count});
+    holes.reserve(holesBefore.size());
+    for (const Range& hole : holesBefore) holes.push_back({hole.first, hole.count});
     const Block first = step.blocks.front().first;
     Free chosen{first, 0};
     for (const Free& hole : holes)

@@ -18,7 +18,7 @@ std::vector<Range> holesOf(const std::vector<FileRun>& runs, Block blocks);
 // (holesOf()), where it looked first (searchStart()) and the figures after it: "First fit takes
 // the lowest hole with room for 4: the hole of 5 at block 6; the hole of 3 at block 2 is too
 // small."
-std::string whyOfAdd(Policy policy, Block size, const std::vector<Range>& holes, Block searchStart,
-                     const Step& step, const Figures& after);
+std::string whyOfAdd(Policy policy, Block size, const std::vector<Range>& holesBefore,
+                     Block searchStart, const Step& step, const Figures& after);
 
 }  // namespace blockmodel

@@ -87,10 +87,10 @@ void writeSteps(Json& json, Policy policy, const AllocationProblem& problem, Cha
 // The step asked for by `text`, from `least` to `most`, into `step`: nothing, or the answer
 // that says it is out of range.
 std::optional<std::string> readStep(std::string_view text, std::string_view what, std::size_t least,
-                                    std::size_t most, std::size_t& step) {
+                                    std::size_t most, std::size_t& into) {
     const std::optional<std::uint64_t> read = basics::wholeNumber(text, least, most);
     if (!read) return notInRange(what, least, most);
-    step = static_cast<std::size_t>(*read);
+    into = static_cast<std::size_t>(*read);
     return std::nullopt;
 }
 
@@ -182,21 +182,21 @@ std::string allocationMaps(std::string_view blocksText, std::string_view operati
             readAllocationProblem(blocksText, operationsText, policiesText, problem))
         return std::move(*wrong);
     const std::size_t count = problem.operations.size();
-    std::size_t first = 0;
-    std::size_t last = 0;
-    if (std::optional<std::string> wrong = readStep(firstText, "First step", 0, count, first))
+    std::size_t fromStep = 0;
+    std::size_t toStep = 0;
+    if (std::optional<std::string> wrong = readStep(firstText, "First step", 0, count, fromStep))
         return std::move(*wrong);
-    if (std::optional<std::string> wrong =
-            readStep(lastText, "Last step", first, std::min(count, first + maxMapSteps - 1), last))
+    if (std::optional<std::string> wrong = readStep(
+            lastText, "Last step", fromStep, std::min(count, fromStep + maxMapSteps - 1), toStep))
         return std::move(*wrong);
     Json json;
     json.raw("{").field("maps").array(problem.policies, [&](Json& out, Policy policy) {
         blockmodel::Storage storage(problem.blocks, policy);
         out.raw("[");
-        for (std::size_t step = 0; step <= last; ++step) {
+        for (std::size_t step = 0; step <= toStep; ++step) {
             if (step > 0) apply(storage, problem, step - 1);
-            if (step < first) continue;
-            if (step > first) out.raw(",");
+            if (step < fromStep) continue;
+            if (step > fromStep) out.raw(",");
             writeMap(out, storage, problem.names, problem.blocks);
         }
         out.raw("]");

@@ -165,6 +165,7 @@ pagemodel::Step<std::string> named(const ReplacementProblem& problem,
 std::vector<std::string> namesOf(const ReplacementProblem& problem,
                                  const std::vector<PageId>& pages) {
     std::vector<std::string> names;
+    names.reserve(pages.size());
     for (const PageId page : pages) names.push_back(nameOf(problem, page));
     return names;
 }

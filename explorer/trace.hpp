@@ -43,7 +43,7 @@ public:
     // The next piece of the file.
     void feed(std::string_view piece);
     // The file, named `name`, has ended: {"format":"lackey","references":N,"distinct":D,
-    // "said":"trace.txt: 505,888 references (a valgrind lackey trace, pages of 4096 bytes),
+    // "said":"ls.trace: 505,888 references (a valgrind lackey trace, pages of 4096 bytes),
     // 1,234 distinct pages.","first":"0x4016c,0x4016d,..." (as many as the explorer draws,
     // separated by commas), "frames":[the frame counts charted]}.
     std::string finish(std::string_view name);

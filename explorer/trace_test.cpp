@@ -9,11 +9,11 @@
 
 namespace {
 
-// A trace named t.txt read in pieces of `piece` bytes.
+// A trace named "trace" read in pieces of `piece` bytes.
 std::string readInPieces(const std::string& text, std::size_t piece, const char* format = "") {
     explorer::Trace trace(format, "4096", "all");
     for (std::size_t at = 0; at < text.size(); at += piece) trace.feed(text.substr(at, piece));
-    return trace.finish("t.txt");
+    return trace.finish("trace");
 }
 
 // A lackey trace as valgrind writes it: its own lines, the program's output, access lines.
@@ -29,17 +29,17 @@ const std::string lackey =
 TEST(Trace, LackeyOrWordsIsToldByTheLines) {
     // The store crosses a page's end: both pages, both written; the modify writes too.
     const std::string read =
-        R"({"format":"lackey","references":6,"distinct":4,"said":"t.txt: 6 references (a )"
+        R"({"format":"lackey","references":6,"distinct":4,"said":"trace: 6 references (a )"
         R"(valgrind lackey trace, pages of 4096 bytes), 4 distinct pages.",)"
         R"("first":"0x4016,0x1ffefff,0x4017*,0x4018*,0x1ffefff*,0x4016","frames":[1,2,3,4]})";
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}})
         EXPECT_EQ(readInPieces(lackey, piece), read);
     EXPECT_EQ(readInPieces("1 2* 3\n1,4", 2),
-              R"({"format":"words","references":5,"distinct":4,"said":"t.txt: 5 references )"
+              R"({"format":"words","references":5,"distinct":4,"said":"trace: 5 references )"
               R"((words), 4 distinct pages.","first":"1,2*,3,1,4","frames":[1,2,3,4]})");
     // Told to read words, a lackey trace is words.
     EXPECT_EQ(readInPieces("I  04016c00,3\n", 100, "words"),
-              R"({"format":"words","references":3,"distinct":3,"said":"t.txt: 3 references )"
+              R"({"format":"words","references":3,"distinct":3,"said":"trace: 3 references )"
               R"((words), 3 distinct pages.","first":"I,04016c00,3","frames":[1,2,3]})");
     // A lackey line beyond the first 64 KiB is not looked for: the head decides.
     const std::string late = std::string(explorer::traceHeadBytes, 'x') + "\nI  0400,1\n";
@@ -64,7 +64,7 @@ TEST(Trace, FaultsAreThoseOfARunAtEachFrameCount) {
         text += std::to_string((i * 7919) % 61 + (i % 13) * (i % 5)) + " ";
     explorer::Trace trace("words", "4096", "all");
     trace.feed(text);
-    trace.finish("t.txt");
+    trace.finish("trace");
     pagemodel::References references;
     basics::WordCutter cutter;
     cutter.feed(text, [&](std::string_view word) { references.add(word); });

@@ -1,5 +1,6 @@
-// Pages as words: runs of bytes that are neither white space nor commas (words.hpp). Each distinct
-// word gets a small number, in the order first seen, so that replacing a page costs no string work.
+// Pages as words: runs of bytes that are neither white space nor commas (word_cutter.hpp). Each
+// distinct word gets a small number, in the order first seen, so that replacing a page costs no
+// string work.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The replacement policies: one row each, from which pagesim's list and help, the explorer's
 // controls and the fragment's names are made; and the one way a list of them is read. Each
-// policy's rule is in a file of its own (rules/), made by replay.cpp.
+// policy's rule is in a file of its own (rules/), made by replacement.cpp.
 #pragma once
 
 #include <array>

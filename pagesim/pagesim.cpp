@@ -211,6 +211,7 @@ std::vector<pagemodel::Totals> totalsUpTo(pagemodel::Policy policy, std::size_t 
     const std::size_t distinct = references.names.size();
     const auto withFaults = [&](const std::vector<std::size_t>& faults) {
         std::vector<pagemodel::Totals> totals;
+        totals.reserve(faults.size());
         for (const std::size_t each : faults) totals.push_back({count, each, 0, 0});
         return totals;
     };

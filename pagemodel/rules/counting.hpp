@@ -53,7 +53,7 @@ public:
                                   const NameOfSlot& name) const {
         std::size_t equal = 0;
         for (std::size_t slot = 0; slot < bits.used; ++slot)
-            equal += counts_[slot] == counts_[victim];
+            if (counts_[slot] == counts_[victim]) ++equal;
         const std::uint64_t count = counts_[victim];
         std::string text = name(victim) + " was used the " + (Most ? "most" : "fewest") +
                            " times since it came in: " + std::to_string(count) +
@@ -68,7 +68,7 @@ public:
 private:
     // The count above and the load time below: among equal counts, the earlier load comes first,
     // whichever way the heap is ordered.
-    std::uint64_t keyOf(const FrameBits& bits, std::size_t slot) const {
+    [[nodiscard]] std::uint64_t keyOf(const FrameBits& bits, std::size_t slot) const {
         const std::uint64_t loaded = bits.loadedAt[slot];
         return counts_[slot] << 32U | (Most ? UINT32_MAX - loaded : loaded);
     }

@@ -23,7 +23,7 @@ namespace pagemodel {
 // A set of slots, and the first of them from a slot on, wrapping past the last.
 class SlotSet {
 public:
-    explicit SlotSet(std::size_t slots) : words_((slots + 63) / 64, 0), count_(0) {}
+    explicit SlotSet(std::size_t slots) : words_((slots + 63) / 64, 0) {}
 
     void insert(std::size_t slot) {
         std::uint64_t& word = words_[slot / 64];
@@ -51,7 +51,7 @@ public:
 
 private:
     std::vector<std::uint64_t> words_;
-    std::size_t count_;
+    std::size_t count_ = 0;
 };
 
 class EclockRule {

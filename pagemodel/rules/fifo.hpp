@@ -28,8 +28,8 @@ public:
     }
     void tick(FrameBits& /*bits*/) {}
 
-    [[nodiscard]] std::string why(const FrameBits& bits, std::size_t victim,
-                                  const NameOfSlot& name) const {
+    [[nodiscard]] static std::string why(const FrameBits& bits, std::size_t victim,
+                                         const NameOfSlot& name) {
         return name(victim) + " has been in memory longest (loaded at step " +
                std::to_string(bits.loadedAt[victim]) + ")";
     }

@@ -34,8 +34,8 @@ public:
     std::size_t victim(FrameBits& /*bits*/) const { return oldest_; }
     void tick(FrameBits& /*bits*/) {}
 
-    [[nodiscard]] std::string why(const FrameBits& bits, std::size_t victim,
-                                  const NameOfSlot& name) const {
+    [[nodiscard]] static std::string why(const FrameBits& bits, std::size_t victim,
+                                         const NameOfSlot& name) {
         return name(victim) + " was used least recently (last at step " +
                std::to_string(bits.lastUse[victim]) + ")";
     }

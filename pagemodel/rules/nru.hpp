@@ -20,18 +20,19 @@ public:
 
     void hit(FrameBits& /*bits*/, std::size_t /*slot*/) {}
     void loaded(FrameBits& /*bits*/, std::size_t /*slot*/, bool /*replaced*/) {}
-    std::size_t victim(FrameBits& bits) const { return lowest(bits); }
+    static std::size_t victim(FrameBits& bits) { return lowest(bits); }
     void tick(FrameBits& /*bits*/) {}
 
-    [[nodiscard]] std::string why(const FrameBits& bits, std::size_t victim,
-                                  const NameOfSlot& name) const {
+    [[nodiscard]] static std::string why(const FrameBits& bits, std::size_t victim,
+                                         const NameOfSlot& name) {
         static const char* const classes[] = {"not referenced since the last tick, and clean",
                                               "not referenced since the last tick, but dirty",
                                               "referenced since the last tick, and clean",
                                               "referenced since the last tick, and dirty"};
         const unsigned chosen = classOf(bits, victim);
         std::size_t alike = 0;
-        for (std::size_t slot = 0; slot < bits.used; ++slot) alike += classOf(bits, slot) == chosen;
+        for (std::size_t slot = 0; slot < bits.used; ++slot)
+            if (classOf(bits, slot) == chosen) ++alike;
         std::string text = name(victim) + " is in class " + std::to_string(chosen) +
                            ", the lowest class held: " + classes[chosen];
         if (alike > 1)

@@ -68,7 +68,9 @@ private:
         Why why;
     };
 
-    std::size_t next(std::size_t slot) const { return slot + 1 == frames_ ? 0 : slot + 1; }
+    [[nodiscard]] std::size_t next(std::size_t slot) const {
+        return slot + 1 == frames_ ? 0 : slot + 1;
+    }
 
     Found scan(FrameBits& bits) {
         const std::size_t start = hand_;
