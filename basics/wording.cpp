@@ -18,10 +18,22 @@ std::string grouped(std::uint64_t value) {
     return digits;
 }
 
-std::string counted(std::size_t count, std::string_view thing) {
-    std::string text = decimal(count) + " " + std::string(thing);
+namespace {
+
+std::string countedAs(std::string number, std::size_t count, std::string_view thing) {
+    std::string text = std::move(number) + " " + std::string(thing);
     if (count != 1) text += 's';
     return text;
+}
+
+}  // namespace
+
+std::string counted(std::size_t count, std::string_view thing) {
+    return countedAs(decimal(count), count, thing);
+}
+
+std::string countedGrouped(std::size_t count, std::string_view thing) {
+    return countedAs(grouped(count), count, thing);
 }
 
 std::size_t columnsOf(std::string_view text) {

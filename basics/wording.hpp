@@ -16,6 +16,8 @@ std::string grouped(std::uint64_t value);
 
 // "3 faults", "1 hit": a count and its thing, plural unless one.
 std::string counted(std::size_t count, std::string_view thing);
+// The same, the count grouped: "505,888 references".
+std::string countedGrouped(std::size_t count, std::string_view thing);
 
 // The columns a text takes on a terminal, where each UTF-8 character takes one: its bytes less
 // the continuation bytes.

@@ -27,9 +27,8 @@ std::string fragmentation(const Figures& figures) {
 
 std::string reasonOfRefusal(Policy policy, Block size, const Figures& figures) {
     if (policy == Policy::lowest)
-        return "needs " + std::to_string(size) + " blocks, " + std::to_string(figures.free) +
-               " free";
-    return "needs " + std::to_string(size) + " contiguous blocks, " + std::to_string(figures.free) +
+        return "needs " + counted(size, "block") + ", " + std::to_string(figures.free) + " free";
+    return "needs " + counted(size, "contiguous block") + ", " + std::to_string(figures.free) +
            " free, largest hole " + std::to_string(figures.largest);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "storage_words.hpp"
+#include "wording.hpp"
 
 namespace blockmodel {
 namespace {
@@ -83,6 +84,8 @@ BySize bySize(const std::vector<Free>& holes, const Free& chosen, Block size) {
 }
 
 std::string whyLowest(const std::string& title, Block size, const Step& step) {
+    if (size == 1)
+        return title + " takes the lowest-numbered free block: " + rangesText(step.blocks) + ".";
     return title + " takes the " + std::to_string(size) +
            " lowest-numbered free blocks, contiguous or not: " + rangesText(step.blocks) + ".";
 }
@@ -91,8 +94,9 @@ std::string whyNext(const std::string& title, Block size, const std::vector<Free
                     Block from, Block first) {
     std::string opening = title + " looks from block " + std::to_string(from) + " on";
     if (from > 0) opening += ", then from block 0";
-    opening +=
-        ": it takes the " + std::to_string(size) + " blocks from block " + std::to_string(first);
+    opening += size == 1 ? ": it takes block " + std::to_string(first)
+                         : ": it takes the " + std::to_string(size) + " blocks from block " +
+                               std::to_string(first);
     std::vector<Free> tooSmall;
     for (const Free& free : inNextFitOrder(holes, from)) {
         if (free.size >= size) break;

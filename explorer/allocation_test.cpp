@@ -140,6 +140,43 @@ TEST(Allocate, ARefusalSaysWhy) {
         "First fit: 5 placed, 1 refused; 10 free in 3 holes, largest 4, fragmentation 60.00%");
 }
 
+// One block is one, in every sentence; next fit from block 1 also wraps to block 0.
+TEST(Allocate, OneBlockIsSaidAsOne) {
+    EXPECT_EQ(stringsOf(explorer::allocationWhy("16", "A+1,B+1", "next", "1"), "why").back(),
+              "Next fit looks from block 1 on, then from block 0: it takes block 1.");
+    EXPECT_EQ(stringsOf(explorer::allocationWhy("16", "A+1,B+1", "lowest", "1"), "why").back(),
+              "Lowest takes the lowest-numbered free block: 1.");
+    EXPECT_EQ(stringsOf(explorer::allocate("2", "A+2,B+1", "lowest,first"), "outcome"),
+              (std::vector<std::string>{"placed 0-1", "refused: needs 1 block, 0 free",
+                                        "placed 0-1",
+                                        "refused: needs 1 contiguous block, 0 free, largest hole 0"}));
+}
+
+// An add placed gives the page its first block; a refusal and a free give none (-1).
+TEST(Allocate, TheFirstBlockOfEachAdd) {
+    const std::string json = explorer::allocate("8", "A+3,B+2,A-,C+4,D+1", "first");
+    std::vector<std::string> firsts;
+    const std::regex first("\"first\":(-?\\d+)");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), first);
+         it != std::sregex_iterator(); ++it)
+        firsts.push_back((*it)[1]);
+    EXPECT_EQ(firsts, (std::vector<std::string>{"0", "3", "-1", "-1", "0"}));
+}
+
+// Whatever the model is asked of a problem it cannot read, it answers what is wrong with it.
+TEST(Allocate, EveryCallSaysWhatIsWrongWithAProblem) {
+    const std::string wrong = R"({"error":"Blocks: a whole number from 1 to 1024."})";
+    EXPECT_EQ(explorer::allocate("0", "A+1", "first"), wrong);
+    EXPECT_EQ(explorer::allocationWhy("0", "A+1", "first", "0"), wrong);
+    EXPECT_EQ(explorer::allocationMaps("0", "A+1", "first", "0", "0"), wrong);
+    EXPECT_EQ(explorer::allocationStep("0", "A+1", "first", "0"), wrong);
+    const std::string malformed =
+        R"({"error":"Operations: 'A' (operation 1) is not one: NAME+SIZE, SIZE from 1 to )"
+        R"(2147483647, or NAME-."})";
+    EXPECT_EQ(explorer::allocationWhy("8", "A", "first", "0"), malformed);
+    EXPECT_EQ(explorer::allocationMaps("8", "A", "first", "0", "0"), malformed);
+}
+
 TEST(Allocate, TheChartHasEveryStepFromTheEmptyStorage) {
     const std::string json = explorer::allocate("4", "A+4,A-,B+1", "first,worst");
     EXPECT_NE(json.find(R"("chart":{"fragmentation":[[0,null,0,0],[0,null,0,0]],)"

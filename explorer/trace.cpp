@@ -120,9 +120,9 @@ std::string Trace::finish(std::string_view name) {
     const std::string format =
         *lackey_ ? "a valgrind lackey trace, pages of " + std::to_string(pageSize_) + " bytes"
                  : "words";
-    const std::string said = std::string(name) + ": " + basics::grouped(pages.size()) +
-                             " references (" + format + "), " +
-                             basics::grouped(references_.names.size()) + " distinct pages.";
+    const std::string said =
+        std::string(name) + ": " + basics::countedGrouped(pages.size(), "reference") + " (" +
+        format + "), " + basics::countedGrouped(references_.names.size(), "distinct page") + ".";
     Json json;
     json.raw("{").field("format").string(*lackey_ ? "lackey" : "words");
     json.field("references").number(pages.size());
