@@ -15,7 +15,8 @@ namespace blockmodel {
 using FileId = std::uint32_t;
 
 // The bytes of the name at the start of `text` (not empty): a whole UTF-8 sequence when one
-// starts there, otherwise the one byte. Inline: every operation read asks it.
+// starts there, otherwise the one byte, which is a name only if it is ASCII (isName()).
+// Inline: every operation read asks it.
 inline std::size_t nameLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 1;
@@ -33,6 +34,16 @@ inline std::size_t nameLength(std::string_view text) {
 
 // The name a map shows for a free block.
 inline constexpr std::string_view freeBlock = ".";
+
+// Whether `name` is a file's name: one character, an ASCII byte or one UTF-8 encoded character,
+// that is not white space, not a comma and not the free block's "." (the one rule, for blocksim,
+// the page and the sessions it opens).
+inline bool isName(std::string_view name) {
+    if (name.empty() || nameLength(name) != name.size() || name == freeBlock) return false;
+    const auto lead = static_cast<unsigned char>(name[0]);
+    if (name.size() == 1 && lead >= 0x80) return false;
+    return lead != ',' && lead != ' ' && (lead < '\t' || lead > '\r');
+}
 
 class FileNames {
 public:

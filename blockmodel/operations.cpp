@@ -9,7 +9,7 @@ bool readOperation(std::string_view text, OperationText& operation) {
     if (text.empty()) return false;
     const std::size_t length = nameLength(text);
     operation.name = text.substr(0, length);
-    if (operation.name == freeBlock || length == text.size()) return false;
+    if (!isName(operation.name) || length == text.size()) return false;
     const std::string_view rest = text.substr(length);
     operation.add = false;
     operation.size = 0;

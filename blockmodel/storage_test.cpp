@@ -122,8 +122,13 @@ TEST(Storage, Operations) {
     ASSERT_TRUE(largest);
     EXPECT_EQ(largest->name, "\xe6\x9c\xa8");
     EXPECT_EQ(largest->size, 2147483647U);
-    // A byte that starts no UTF-8 character is a name of its own.
-    EXPECT_EQ(operationOf("\xff-")->name, "\xff");
+    // A name is one character: an ASCII byte, or a UTF-8 encoded character; a byte above 127
+    // that starts none is no name, as the page could not show it as one of its own.
+    EXPECT_EQ(operationOf("\xff-"), std::nullopt);
+    EXPECT_EQ(operationOf("\xc3+1"), std::nullopt);
+    EXPECT_EQ(operationOf("\x7f-")->name, "\x7f");
+    EXPECT_EQ(operationOf(std::string("\0-", 2))->name, std::string(1, '\0'));
+    for (const char* name : {",", " ", "\t", "."}) EXPECT_FALSE(isName(name)) << name;
     EXPECT_EQ(textOf(*operationOf("x+07")), "x+7");
 }
 

@@ -133,7 +133,7 @@ std::optional<std::string> simulate(console::Console& console, const Options& op
 }  // namespace
 
 int runBlocksim(const std::vector<std::string>& arguments, console::Streams& streams) {
-    const cli::Program program{"blocksim", helpText, "operations",
+    const cli::Program program{"blocksim", helpText,
                                "not enough memory for the storage and its operations"};
     return cli::runProgram(program, arguments, streams, parseCommandLine, simulate);
 }

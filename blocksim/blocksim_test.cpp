@@ -151,6 +151,25 @@ TEST(Blocksim, CommandLineAndOperationErrors) {
 }
 
 // Each numeric option at both ends of its range: parsed, not run.
+// After "--" every argument is an operation: a file named "-" is added and freed there, "--"
+// among them frees it. The policies come in the order given, "all" where it stands.
+TEST(Blocksim, OperationsAfterTheOptionsAndPoliciesInTheOrderGiven) {
+    EXPECT_EQ(output({"--csv", "-n", "4", "--", "-+2", "A+1", "--"}),
+              "policy,step,operation,result,blocks,free,holes,largest,fragmentation,runs,map\n"
+              "lowest,1,-+2,placed,0-1,2,1,2,0.00%,1,--..\n"
+              "lowest,2,A+1,placed,2,1,1,1,0.00%,2,--A.\n"
+              "lowest,3,--,freed,0-1,3,2,2,33.33%,1,..A.\n");
+    EXPECT_EQ(run({"A+1", "-+2"}).status, 2);
+    const auto policiesOf = [](const std::string& csv) {
+        std::vector<std::string> names;
+        for (const std::string& line : linesOf(csv))
+            names.push_back(line.substr(0, line.find(',')));
+        return std::vector<std::string>(names.begin() + 1, names.end());
+    };
+    EXPECT_EQ(policiesOf(output({"--totals", "--csv", "-p", "worst,all", "A+1"})),
+              (std::vector<std::string>{"worst", "lowest", "first", "next", "best"}));
+}
+
 TEST(Blocksim, NumericOptionsTakeTheirWholeRange) {
     const Options largest =
         parseCommandLine({"-n2147483647", "--random=100000000", "--max-size=2147483647",

@@ -13,8 +13,8 @@ faults() {
     # 4,000 rows, 360 kB: more than a pipe holds, little work under the sanitizers.
     awk 'BEGIN { for (i = 0; i < 2000; i++) printf "%c+1 %c- ", 65 + i % 26, 65 + i % 26 }' >"$scratch/many"
     check_non_blocking_output blocksim "$scratch/many"
-    check_case "blocksim a high byte and a NUL byte as names" '\351+1 \0+2' \
-        "${heading}   1  \351+1        placed  0         15      1       15          0.00%     1  \351...............\n   2  \0+2        placed  1-2       13      1       13          0.00%     2  \351\0\0.............\nLowest: 2 placed, 0 refused; 13 free in 1 hole, largest 13, fragmentation 0.00%\n"
+    check_case "blocksim a UTF-8 character and a NUL byte as names" '\303\251+1 \0+2' \
+        "${heading}   1  \303\251+1        placed  0         15      1       15          0.00%     1  \303\251...............\n   2  \0+2        placed  1-2       13      1       13          0.00%     2  \303\251\0\0.............\nLowest: 2 placed, 0 refused; 13 free in 1 hole, largest 13, fragmentation 0.00%\n"
     check_case "blocksim CRLF line ends" 'A+1\r\nA-\r\n' \
         "${heading}   1  A+1        placed  0         15      1       15          0.00%     1  A...............\n   2  A-         freed   0         16      1       16          0.00%     0  ................\nLowest: 1 placed, 0 refused; 16 free in 1 hole, largest 16, fragmentation 0.00%\n"
     # Garbage is a malformed operation: said on standard error, status 2, nothing simulated.

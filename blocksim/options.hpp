@@ -30,6 +30,8 @@ struct Options {
     std::uint64_t seed = 0;
 
     [[nodiscard]] bool readsStandardInput() const { return !random && operations.empty(); }
+    // What standard input holds, for the hint a person typing at it is given.
+    [[nodiscard]] static std::string_view standardInputHolds() { return "operations"; }
 };
 
 using cli::Request;

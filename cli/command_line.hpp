@@ -57,7 +57,6 @@ std::string versionLine(std::string_view program);
 struct Program {
     std::string_view name;
     std::string_view help;
-    std::string_view reads;  // what standard input holds, for the hint: "pages"
     // What is said of memory that runs out while the program works: "not enough memory for the
     // references". The console keeps the words, not a copy: they must last.
     std::string_view outOfMemory;
@@ -84,7 +83,8 @@ int runProgram(const Program& program, const std::vector<std::string>& arguments
             console.write(versionLine(program.name));
         } else {
             if (line.options.readsStandardInput())
-                console::sayReadingUntilEnd(streams, program.name, program.reads);
+                console::sayReadingUntilEnd(streams, program.name,
+                                            line.options.standardInputHolds());
             try {
                 // Work that may take long is handed a Progress to say how far it is.
                 if constexpr (std::is_invocable_v<Work&, console::Console&, decltype(line.options)&,

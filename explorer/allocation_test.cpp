@@ -146,10 +146,10 @@ TEST(Allocate, OneBlockIsSaidAsOne) {
               "Next fit looks from block 1 on, then from block 0: it takes block 1.");
     EXPECT_EQ(stringsOf(explorer::allocationWhy("16", "A+1,B+1", "lowest", "1"), "why").back(),
               "Lowest takes the lowest-numbered free block: 1.");
-    EXPECT_EQ(stringsOf(explorer::allocate("2", "A+2,B+1", "lowest,first"), "outcome"),
-              (std::vector<std::string>{"placed 0-1", "refused: needs 1 block, 0 free",
-                                        "placed 0-1",
-                                        "refused: needs 1 contiguous block, 0 free, largest hole 0"}));
+    EXPECT_EQ(
+        stringsOf(explorer::allocate("2", "A+2,B+1", "lowest,first"), "outcome"),
+        (std::vector<std::string>{"placed 0-1", "refused: needs 1 block, 0 free", "placed 0-1",
+                                  "refused: needs 1 contiguous block, 0 free, largest hole 0"}));
 }
 
 // An add placed gives the page its first block; a refusal and a free give none (-1).

@@ -48,10 +48,8 @@ public:
 
 private:
     void take(char name, const std::string& what) {
-        // A name is a word of its own in the explorer's operations when it is printable ASCII,
-        // no separator, and not the explorer's mark of a free block.
-        const bool shown = name > ' ' && name <= '~' && !basics::separatesWords(name) &&
-                           name != blockmodel::freeBlock[0];
+        // A name of blockalloc's, one byte, is one of the explorer's by the model's one rule.
+        const bool shown = blockmodel::isName(std::string_view(&name, 1));
         if (!shown && !unshown) unshown = describe(name);
         ++count_;
         if (count_ > maxOperations) return;

@@ -47,6 +47,27 @@ bool parseRange(std::string_view range, Options& options, std::string& error) {
     return true;
 }
 
+// Whether `text` is written as a range of frames, A-B.
+bool looksLikeRange(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string_view::npos && digits(text.substr(0, dash)) &&
+           digits(text.substr(dash + 1));
+}
+
+// A range written apart from --compare (--compare 1-5), which would be taken for a page.
+std::optional<std::string> rangeApart(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i + 1 < arguments.size() && arguments[i] != "--"; ++i) {
+        if (arguments[i] == compareOption && looksLikeRange(arguments[i + 1]))
+            return "--compare takes its range joined to it: write --compare=" + arguments[i + 1] +
+                   ", not --compare " + arguments[i + 1];
+    }
+    return std::nullopt;
+}
+
 // --compare takes its range only joined to it (--compare=2-5), as GNU tools take an optional
 // value: args would take the next argument, a page, for it. The joined form is cut off here.
 std::optional<std::string> takeCompareRange(std::vector<std::string>& arguments) {
@@ -130,6 +151,8 @@ bool parseRuleSetting(args::ValueFlag<std::string>& flag, std::string_view optio
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& givenArguments) {
+    if (const std::optional<std::string> apart = rangeApart(givenArguments))
+        return usageError(*apart);
     std::vector<std::string> arguments = givenArguments;
     const std::optional<std::string> range = takeCompareRange(arguments);
 

@@ -33,6 +33,10 @@ struct Options {
     pagemodel::Accesses accesses = pagemodel::Accesses::all;
 
     [[nodiscard]] bool readsStandardInput() const { return !random && pages.empty(); }
+    // What standard input holds, for the hint a person typing at it is given.
+    [[nodiscard]] std::string_view standardInputHolds() const {
+        return input == Input::lackey ? "a lackey trace" : "pages";
+    }
 };
 
 using cli::Request;

@@ -283,7 +283,7 @@ std::optional<std::string> simulate(console::Console& console, const Options& op
 
 int runPagesim(const std::vector<std::string>& arguments, console::Streams& streams) {
     static const std::string help = helpText();
-    const cli::Program program{"pagesim", help, "pages", "not enough memory for the references"};
+    const cli::Program program{"pagesim", help, "not enough memory for the references"};
     return cli::runProgram(program, arguments, streams, parseCommandLine, simulate);
 }
 

@@ -192,6 +192,12 @@ TEST(Pagesim, CommandLineErrors) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
+        // A range apart from --compare would be a page: the option is refused, with or without a
+        // trace.
+        {{"--compare", "1-5", "1", "2"},
+         "--compare takes its range joined to it: write --compare=1-5, not --compare 1-5"},
+        {{"--input=lackey", "--compare", "2-3"},
+         "--compare takes its range joined to it: write --compare=2-3, not --compare 2-3"},
         {{"-p", "best"},
          "unknown policy 'best' (fifo, lru, opt, clock, random, nru, eclock, nfu, aging, lfu, "
          "mfu, mru, ws, wsclock or all)"},
@@ -366,6 +372,13 @@ TEST(Pagesim, SaysHowToEndTypedInput) {
             EXPECT_EQ(linesOf(out.text).size(), 2U);
         }
     }
+    // A trace is said to be one.
+    console::TextInput in(" L 0,4\n");
+    console::TextOutput out;
+    console::TextOutput errors;
+    console::Streams streams{in, out, errors, console::Destination::terminal, "Ctrl-D"};
+    EXPECT_EQ(runPagesim({"--input=lackey", "--totals"}, streams), 0);
+    EXPECT_EQ(errors.text, "pagesim: reading a lackey trace until the end of input (Ctrl-D)\n");
 }
 
 // The whole help and version texts are held by transcripts; -h is --help.
