@@ -19,8 +19,9 @@ std::string counted(std::size_t count, std::string_view thing);
 // The same, the count grouped: "505,888 references".
 std::string countedGrouped(std::size_t count, std::string_view thing);
 
-// The columns a text takes on a terminal, where each UTF-8 character takes one: its bytes less
-// the continuation bytes.
+// The columns a text takes on a terminal, as wcwidth() counts them: two for a wide character (CJK,
+// Hangul, fullwidth forms, most emoji), none for a combining mark or an invisible format character,
+// one for any other character or for a byte that begins no UTF-8 character.
 std::size_t columnsOf(std::string_view text);
 
 // 'text', as a message quotes what was typed.

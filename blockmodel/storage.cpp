@@ -96,22 +96,36 @@ std::vector<FileRun> Storage::fileRuns() const {
 // A map longer than a string can be (a 32-bit machine's limit is about 2^31 bytes) is memory that
 // cannot be had: std::bad_alloc, as for any other, not the std::length_error of the string.
 std::string Storage::map(const FileNames& names) const {
-    const std::vector<FileRun> runs = fileRuns();
     std::uint64_t bytes = placement_->free();  // a byte a free block, each run its name's bytes
-    for (const auto& [file, blocks] : runs)
+    for (const auto& [file, blocks] : fileRuns())
         bytes += std::uint64_t{blocks.count} * names.name(file).size();
     std::string text;
     if (bytes > text.max_size()) throw std::bad_alloc();
     text.reserve(static_cast<std::size_t>(bytes));
+    writeMap(names, [&](std::string_view piece) { text.append(piece); });
+    return text;
+}
+
+void Storage::writeMap(const FileNames& names,
+                       const std::function<void(std::string_view)>& write) const {
+    constexpr std::size_t pieceBytes = 16384;
+    std::string piece;
+    const auto add = [&](std::string_view name, Block count) {
+        for (Block block = 0; block < count; ++block) {
+            piece.append(name);
+            if (piece.size() < pieceBytes) continue;
+            write(piece);
+            piece.clear();
+        }
+    };
     Block at = 0;
-    for (const auto& [file, blocks] : runs) {
-        text.append(blocks.first - at, freeBlock[0]);
-        const std::string_view name = names.name(file);
-        for (Block block = 0; block < blocks.count; ++block) text.append(name);
+    for (const auto& [file, blocks] : fileRuns()) {
+        add(freeBlock, blocks.first - at);
+        add(names.name(file), blocks.count);
         at = blocks.first + blocks.count;
     }
-    text.append(blocks_ - at, freeBlock[0]);
-    return text;
+    add(freeBlock, blocks_ - at);
+    if (!piece.empty()) write(piece);
 }
 
 }  // namespace blockmodel

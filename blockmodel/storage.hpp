@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,9 @@ public:
     [[nodiscard]] std::vector<FileRun> fileRuns() const;
     // The storage block by block: each block its file's name, or "." when free.
     [[nodiscard]] std::string map(const FileNames& names) const;
+    // The same handed to write(piece) a piece at a time, a few KiB each, so that a map of
+    // billions of blocks needs no room of its own.
+    void writeMap(const FileNames& names, const std::function<void(std::string_view)>& write) const;
 
 private:
     void addRun(FileId file, Block first, Block count);

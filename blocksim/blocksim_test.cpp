@@ -11,6 +11,7 @@
 #include "options.hpp"
 #include "text_assertions.hpp"
 #include "text_streams.hpp"
+#include "wording.hpp"
 
 namespace blocksim {
 namespace {
@@ -168,6 +169,29 @@ TEST(Blocksim, OperationsAfterTheOptionsAndPoliciesInTheOrderGiven) {
     };
     EXPECT_EQ(policiesOf(output({"--totals", "--csv", "-p", "worst,all", "A+1"})),
               (std::vector<std::string>{"worst", "lowest", "first", "next", "best"}));
+}
+
+// Names two columns wide (中, an emoji) take two columns in the operation column, as a terminal
+// draws them; the figures' columns are as wide as their widest entry, not the digits of the
+// storage's size.
+TEST(Blocksim, ColumnsAreAsWideAsWhatATerminalDraws) {
+    const std::string wide = "\xe4\xb8\xad";
+    const std::string emoji = "\xf0\x9f\x98\x80";
+    const std::vector<std::string> lines =
+        linesOf(output({"-n", "100000", wide + "+1,A+2", emoji + "+1"}));
+    ASSERT_EQ(lines.size(), 6U);
+    const auto cut = [](const std::string& line) { return line.substr(0, line.rfind("  ")); };
+    EXPECT_EQ(lines[1],
+              "step  operation  result  blocks   free  holes  largest  fragmentation  runs  map");
+    EXPECT_EQ(
+        cut(lines[2]),
+        "   1  " + wide + "+1       placed  0       99999      1    99999          0.00%     1");
+    EXPECT_EQ(cut(lines[3]),
+              "   2  A+2        placed  1-2     99997      1    99997          0.00%     2");
+    EXPECT_EQ(
+        cut(lines[4]),
+        "   3  " + emoji + "+1       placed  3       99996      1    99996          0.00%     3");
+    EXPECT_EQ(basics::columnsOf(wide + emoji + "e\xcc\x81"), 5U);
 }
 
 TEST(Blocksim, NumericOptionsTakeTheirWholeRange) {

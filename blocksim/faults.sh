@@ -29,10 +29,20 @@ faults() {
     expect_status "blocksim one word of 10 MB" 2
 }
 
-# The largest storage in 100 MiB of address space: its map, 2 GiB a row of the trace, and the
-# lowest rule's bits, 256 MiB (untouched until files are placed, but asked for), cannot be had:
-# status 1 and one line.
+# The largest storage in 100 MiB of address space: the lowest rule's bits, 256 MiB (untouched
+# until files are placed, but asked for), cannot be had: status 1 and one line. In 1.5 GiB its
+# trace comes at once, each map of 2 GiB written a piece at a time.
 memory_faults() {
+    local started
+    started=$(date +%s)
+    (ulimit -v 1536000 && timeout "$limit" "${emulator[@]}" "$executable" -n 2147483647 A+1 B+2 \
+        </dev/null | head -c 300 >"$scratch/out")
+    if [ "$(head -c 22 "$scratch/out")" = "Lowest, 2147483647 blo" ] &&
+        [ "$(wc -c <"$scratch/out")" -eq 300 ] && [ $(($(date +%s) - started)) -lt 20 ]; then
+        pass "blocksim the largest storage's trace at once"
+    else
+        fail "blocksim the largest storage's trace: $(head -c 300 "$scratch/out")"
+    fi
     printf 'A+1\n' >"$scratch/in"
     run_limited 102400 "blocksim operations beyond the memory limit" "$scratch/in" -n 2147483647
     expect_status "blocksim operations beyond the memory limit" 1

@@ -54,8 +54,35 @@ private:
 constexpr std::string_view titles[] = {"step",  "operation", "result",        "blocks", "free",
                                        "holes", "largest",   "fragmentation", "runs",   "map"};
 
-// The widths of the columns of a policy's trace; those of the answers (result, blocks) only
-// where they are shown, so that a quiz tells nothing by its spacing.
+// The storage's map as the last cell of a row, a piece at a time, and the line end; as a CSV
+// field (`csv`) quoted if a name in it holds a quote, its quotes doubled.
+void writeMap(Console& console, const Storage& storage, const blockmodel::FileNames& names,
+              bool csv) {
+    bool quoted = false;
+    for (const blockmodel::FileRun& run : storage.fileRuns())
+        quoted = quoted || (csv && names.name(run.file).find('"') != std::string_view::npos);
+    if (quoted) console.write("\"");
+    storage.writeMap(names, [&](std::string_view piece) {
+        if (!quoted) {
+            console.write(piece);
+            return;
+        }
+        std::string doubled;
+        for (const char c : piece) doubled += c == '"' ? std::string("\"\"") : std::string(1, c);
+        console.write(doubled);
+    });
+    console.write(quoted ? "\"\n" : "\n");
+}
+
+// The figures of a step as its row shows them: free, holes, largest, fragmentation, runs.
+std::vector<std::string> figureCells(const blockmodel::Figures& f) {
+    return {decimal(f.free), decimal(f.holes), decimal(f.largest), blockmodel::fragmentation(f),
+            decimal(f.runs)};
+}
+
+// The widths of the columns of a policy's trace, each as wide as its title or its widest entry;
+// those of the answers (result, blocks, the figures) only where they are shown, so that a quiz
+// tells nothing by its spacing.
 std::vector<std::size_t> widthsOf(const Options& options, const Workload& workload, Policy policy,
                                   bool answers) {
     std::vector<std::size_t> widths;
@@ -63,14 +90,15 @@ std::vector<std::size_t> widthsOf(const Options& options, const Workload& worklo
     widths[0] = std::max(widths[0], decimal(workload.steps.size()).size());
     for (const Step& step : workload.steps)
         widths[1] = std::max(widths[1], basics::columnsOf(operationText(step, workload.names)));
-    const std::size_t number = decimal(options.blocks).size();
-    for (std::size_t c = 4; c <= 8; ++c) widths[c] = std::max(widths[c], number);
     if (!answers) return widths;
     Replay replay(policy, options.blocks);
     for (const Step& step : workload.steps) {
         const Replayed replayed = replay.next(step);
         widths[2] = std::max(widths[2], replayed.result.size());
         widths[3] = std::max(widths[3], replayed.blocks.size());
+        const std::vector<std::string> figures = figureCells(replayed.figures);
+        for (std::size_t c = 0; c < figures.size(); ++c)
+            widths[4 + c] = std::max(widths[4 + c], figures[c].size());
     }
     return widths;
 }
@@ -95,15 +123,13 @@ void traceForPerson(Console& console, const Options& options, const Workload& wo
         row.cell(operationText(workload.steps[s], workload.names), widths[1], Align::left);
         if (!quiz) {
             const Replayed replayed = replay.next(workload.steps[s]);
-            const blockmodel::Figures& f = replayed.figures;
             row.cell(replayed.result, widths[2], Align::left);
             row.cell(replayed.blocks, widths[3], Align::left);
-            row.cell(decimal(f.free), widths[4]);
-            row.cell(decimal(f.holes), widths[5]);
-            row.cell(decimal(f.largest), widths[6]);
-            row.cell(blockmodel::fragmentation(f), widths[7]);
-            row.cell(decimal(f.runs), widths[8]);
-            row.cell(replay.storage().map(workload.names), 0, Align::left);
+            const std::vector<std::string> figures = figureCells(replayed.figures);
+            for (std::size_t c = 0; c < figures.size(); ++c) row.cell(figures[c], widths[4 + c]);
+            row.writeBeforeLast(console);
+            writeMap(console, replay.storage(), workload.names, false);
+            continue;
         }
         row.writeTo(console);
     }
@@ -131,17 +157,12 @@ void traceAsCsv(Console& console, const Options& options, const Workload& worklo
                 continue;
             }
             const Replayed replayed = replay.next(workload.steps[s]);
-            const blockmodel::Figures& f = replayed.figures;
             // The word alone: a refusal's reason is in the figures beside it.
             record.field(replayed.word);
             record.field(replayed.blocks);
-            record.field(decimal(f.free));
-            record.field(decimal(f.holes));
-            record.field(decimal(f.largest));
-            record.field(blockmodel::fragmentation(f));
-            record.field(decimal(f.runs));
-            record.field(replay.storage().map(workload.names));
-            record.writeTo(console);
+            for (const std::string& figure : figureCells(replayed.figures)) record.field(figure);
+            record.writeBeforeLast(console);
+            writeMap(console, replay.storage(), workload.names, true);
         }
     }
 }

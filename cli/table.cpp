@@ -22,6 +22,19 @@ void Row::writeTo(console::Console& console) {
     text_.clear();
 }
 
+void Row::writeBeforeLast(console::Console& console) {
+    if (!text_.empty()) text_ += "  ";
+    console.write(text_);
+    text_.clear();
+}
+
+void Record::writeBeforeLast(console::Console& console) {
+    if (!first_) text_ += ',';
+    console.write(text_);
+    text_.clear();
+    first_ = true;
+}
+
 void Record::field(std::string_view text) {
     if (!first_) text_ += ',';
     first_ = false;

@@ -20,6 +20,9 @@ class Row {
 public:
     void cell(std::string_view text, std::size_t width, Align align = Align::right);
     void writeTo(console::Console& console);
+    // Writes the row and the space before a last cell that the caller writes itself, piece by
+    // piece, and then the line end.
+    void writeBeforeLast(console::Console& console);
 
 private:
     std::string text_;
@@ -31,6 +34,9 @@ class Record {
 public:
     void field(std::string_view text);
     void writeTo(console::Console& console);
+    // Writes the record and the comma before a last field that the caller writes itself, piece
+    // by piece (quoted if `quoted`, its quotes doubled), and then the line end.
+    void writeBeforeLast(console::Console& console);
 
 private:
     std::string text_;
