@@ -10,7 +10,8 @@ constexpr std::chrono::milliseconds between{250};  // between lines
 }  // namespace
 
 Progress::Progress(console::Streams& streams, std::string_view program, Now now)
-    : errors_(streams.errorsWatched ? &streams.errors : nullptr),
+    : said_(streams.errors),
+      errors_(streams.errorsWatched ? &streams.errors : nullptr),
       program_(program),
       now_(now),
       start_(now()),
@@ -30,6 +31,13 @@ void Progress::clear() {
     if (errors_ == nullptr || shownLength_ == 0) return;
     writeOver("");
     shownLength_ = 0;
+}
+
+// A sentence that cannot be written is left unsaid, as a progress line is.
+void Progress::say(std::string_view sentence) {
+    clear();
+    const std::string line = program_ + ": " + std::string(sentence) + "\n";
+    (void)console::writeAll(said_, line.data(), line.size());
 }
 
 // Back to the line's start and the new text; blanks over what is left of an older, longer one, and

@@ -2,7 +2,8 @@
 // on standard error, when that is a terminal a person watches, one line written over in place
 // ("pagesim: FIFO, frame counts: 1200 of 65536"), from a second after the work began, at most
 // four times a second, and wiped before the results are written. To a pipe, a file or a script's
-// log it writes nothing.
+// log it writes nothing. What the work has to say of its input (say()) is written wherever standard
+// error goes.
 #pragma once
 
 #include <chrono>
@@ -29,10 +30,14 @@ public:
     void show(std::string_view what, std::size_t done, std::size_t total = 0);
     // Wipes the line, if one is shown: the results come next.
     void clear();
+    // "PROGRAM: SENTENCE" on standard error, to a terminal or not: what a person should know of the
+    // input, which is not its result (lines that were skipped).
+    void say(std::string_view sentence);
 
 private:
     void writeOver(const std::string& line);
 
+    console::ByteOutput& said_;
     console::ByteOutput* errors_;  // null when nobody watches
     std::string program_;
     Now now_;

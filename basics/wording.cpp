@@ -24,7 +24,7 @@ namespace {
 
 std::string countedAs(std::string number, std::size_t count, std::string_view thing) {
     std::string text = std::move(number) + " " + std::string(thing);
-    if (count != 1) text += 's';
+    if (count != 1) text += thing.back() == 's' ? "es" : "s";
     return text;
 }
 

@@ -14,7 +14,7 @@ std::string decimal(std::uint64_t value);
 // The number with its thousands set apart by commas, as the page writes counts: "505,888".
 std::string grouped(std::uint64_t value);
 
-// "3 faults", "1 hit": a count and its thing, plural unless one.
+// "3 faults", "1 hit", "2 accesses": a count and its thing, plural unless one.
 std::string counted(std::size_t count, std::string_view thing);
 // The same, the count grouped: "505,888 references".
 std::string countedGrouped(std::size_t count, std::string_view thing);

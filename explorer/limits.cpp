@@ -1,6 +1,7 @@
 #include "limits.hpp"
 
 #include "json.hpp"
+#include "lackey.hpp"
 #include "replacement.hpp"
 
 namespace explorer {
@@ -15,6 +16,8 @@ std::string limits() {
     json.field("tick").number(pagemodel::mostTick);
     json.field("bits").number(pagemodel::mostAgingBits);
     json.field("tau").number(pagemodel::mostTau);
+    json.field("accessBytes").number(pagemodel::mostAccessBytes);
+    json.field("accessLine").number(pagemodel::longestAccessLine);
     const pagemodel::Settings settings;
     json.field("defaults").raw("{").field("tick").number(settings.tick);
     json.field("bits").number(settings.agingBits).field("tau").number(settings.tau);

@@ -28,7 +28,8 @@ inline constexpr std::size_t chartFramesCap = 20;
 inline constexpr std::size_t maxMapSteps = 100;
 
 // The limits as the page reads them: {"frames":32,"references":2000,...}, with the ranges of the
-// page replacement settings (tick, bits, tau) and their defaults ({"defaults":{"tick":4,...}}).
+// page replacement settings (tick, bits, tau) and their defaults ({"defaults":{"tick":4,...}}),
+// and the largest access and longest access line of a lackey trace (accessBytes, accessLine).
 std::string limits();
 
 }  // namespace explorer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "input_watch.hpp"
 #include "json.hpp"
 #include "limits.hpp"
 #include "next_uses.hpp"
@@ -22,8 +23,10 @@ std::optional<bool> formatIsLackey(std::string_view format) {
     return std::nullopt;
 }
 
-// Whether any whole line of `head` is one of lackey's access lines.
+// Whether `head` begins with valgrind's own line or any whole line of it is one of lackey's access
+// lines.
 bool looksLikeLackey(std::string_view head, bool ended) {
+    if (pagemodel::isValgrindLine(head.substr(0, head.find('\n')))) return true;
     std::size_t at = 0;
     while (at < head.size()) {
         const std::size_t end = head.find('\n', at);
@@ -69,6 +72,7 @@ Trace::Trace(std::string_view format, std::string_view pageSize, std::string_vie
 }
 
 void Trace::feed(std::string_view piece) {
+    watch_.feed(piece);
     if (lackey_) {
         take(piece);
         return;
@@ -110,6 +114,7 @@ std::string Trace::finish(std::string_view name) {
         words_.finish([&](std::string_view word) { references_.add(word); });
     }
     const pagemodel::PageIds& pages = references_.pages;
+    if (std::optional<std::string> wrong = whatItIsNot(name)) return errorJson(*wrong);
     frames_ = traceFrames(references_.names.size());
     std::string first;
     for (std::size_t i = 0; i < std::min(maxReferences, pages.size()); ++i) {
@@ -120,9 +125,13 @@ std::string Trace::finish(std::string_view name) {
     const std::string format =
         *lackey_ ? "a valgrind lackey trace, pages of " + std::to_string(pageSize_) + " bytes"
                  : "words";
-    const std::string said =
-        std::string(name) + ": " + basics::countedGrouped(pages.size(), "reference") + " (" +
-        format + "), " + basics::countedGrouped(references_.names.size(), "distinct page") + ".";
+    std::string said = std::string(name) + ": " +
+                       basics::countedGrouped(pages.size(), "reference") + " (" + format + "), " +
+                       basics::countedGrouped(references_.names.size(), "distinct page") + ".";
+    if (lackeyReader_) {
+        const std::string skipped = pagemodel::skippedLinesSentence(lackeyReader_->counts());
+        if (!skipped.empty()) said += " " + skipped + ".";
+    }
     Json json;
     json.raw("{").field("format").string(*lackey_ ? "lackey" : "words");
     json.field("references").number(pages.size());
@@ -132,6 +141,19 @@ std::string Trace::finish(std::string_view name) {
     json.field("frames").array(frames_, [](Json& out, std::size_t k) { out.number(k); });
     json.raw("}");
     return json.take();
+}
+
+std::optional<std::string> Trace::whatItIsNot(std::string_view name) const {
+    const std::string file = std::string(name) + ": ";
+    if (const std::optional<std::uint64_t> nul = watch_.nulAt())
+        return file + pagemodel::binarySentence(*nul) + ", not a trace.";
+    if (lackeyReader_) {
+        if (std::optional<std::string> what = pagemodel::noAccessSentence(lackeyReader_->counts()))
+            return file + *what + ".";
+    }
+    if (references_.pages.empty())
+        return file + (lackeyReader_ ? "no access of the kind asked for." : "no page reference.");
+    return std::nullopt;
 }
 
 std::string Trace::faults(std::string_view policyName, std::size_t index,

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input_watch.hpp"
 #include "lackey.hpp"
 #include "pages.hpp"
 #include "word_cutter.hpp"
@@ -45,7 +46,10 @@ public:
     // The file, named `name`, has ended: {"format":"lackey","references":N,"distinct":D,
     // "said":"ls.trace: 505,888 references (a valgrind lackey trace, pages of 4096 bytes),
     // 1,234 distinct pages.","first":"0x4016c,0x4016d,..." (as many as the explorer draws,
-    // separated by commas), "frames":[the frame counts charted]}.
+    // separated by commas), "frames":[the frame counts charted]}; lines of a lackey trace that
+    // were skipped are said after the pages ("3 lines skipped: ..."). A file that is binary or
+    // holds no page reference is refused: {"error":"NAME: binary (a NUL byte at byte 0), not a
+    // trace."}, "NAME: a valgrind log without memory accesses: run lackey with --trace-mem=yes.".
     std::string finish(std::string_view name);
 
     // The faults of `policy` ("fifo", "lru", ...) at the frame counts charted: a stack algorithm's
@@ -57,7 +61,10 @@ public:
 private:
     void take(std::string_view piece);
     void decideFormat();
+    // Why the file read is not a trace, in a sentence, or nothing.
+    [[nodiscard]] std::optional<std::string> whatItIsNot(std::string_view name) const;
 
+    pagemodel::InputWatch watch_;
     std::optional<bool> lackey_;  // the format, once known
     std::string head_;            // the first bytes, kept until the format is known
     std::uint64_t pageSize_;

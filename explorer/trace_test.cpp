@@ -30,7 +30,8 @@ TEST(Trace, LackeyOrWordsIsToldByTheLines) {
     // The store crosses a page's end: both pages, both written; the modify writes too.
     const std::string read =
         R"({"format":"lackey","references":6,"distinct":4,"said":"trace: 6 references (a )"
-        R"(valgrind lackey trace, pages of 4096 bytes), 4 distinct pages.",)"
+        R"(valgrind lackey trace, pages of 4096 bytes), 4 distinct pages. 1 line skipped: 1 )"
+        R"(line of other text (neither accesses nor valgrind's).",)"
         R"("first":"0x4016,0x1ffefff,0x4017*,0x4018*,0x1ffefff*,0x4016","frames":[1,2,3,4]})";
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1000}})
         EXPECT_EQ(readInPieces(lackey, piece), read);
@@ -44,6 +45,43 @@ TEST(Trace, LackeyOrWordsIsToldByTheLines) {
     // A lackey line beyond the first 64 KiB is not looked for: the head decides.
     const std::string late = std::string(explorer::traceHeadBytes, 'x') + "\nI  0400,1\n";
     EXPECT_NE(readInPieces(late, 4096).find(R"("format":"words")"), std::string::npos);
+}
+
+// A file that is no trace is refused with what it looks like, never charted.
+TEST(Trace, WhatIsNoTraceIsSaidSo) {
+    struct Case {
+        std::string text;
+        const char* format;
+        std::string error;
+    };
+    const Case cases[] = {
+        {std::string("\x7f"
+                     "ELF\2\1\1\0\0\0 words after",
+                     16),
+         "", "trace: binary (a NUL byte at byte 7), not a trace."},
+        {std::string("1 2 3\n", 6) + std::string(70000, 'x') + std::string(1, '\0'), "words",
+         "trace: binary (a NUL byte at byte 70,006), not a trace."},
+        {"==5== Lackey, an example Valgrind tool\n==5== Command: /bin/true\n", "",
+         "trace: a valgrind log without memory accesses: run lackey with --trace-mem=yes."},
+        {"hello\n", "lackey",
+         R"(trace: not a lackey trace: no line is a memory access such as \" L 1ffefff8,8\".)"},
+        {"", "", "trace: no page reference."},
+        {" \n\t\n", "words", "trace: no page reference."},
+        {"I  0400,1\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t piece : {std::size_t{3}, std::size_t{100000}}) {
+            const std::string read = readInPieces(c.text, piece, c.format);
+            if (c.error.empty()) {
+                EXPECT_EQ(read.find("error"), std::string::npos) << read;
+                continue;
+            }
+            EXPECT_EQ(read, R"({"error":")" + c.error + R"("})") << c.text;
+        }
+    }
+    explorer::Trace dataOnly("lackey", "4096", "data");
+    dataOnly.feed("I  0400,1\n");
+    EXPECT_EQ(dataOnly.finish("t"), R"({"error":"t: no access of the kind asked for."})");
 }
 
 TEST(Trace, FrameCountsAreEveryOneAndThenFurtherApart) {

@@ -45,11 +45,43 @@ struct Access {
 inline constexpr std::size_t longestAccessLine = 256;
 inline constexpr std::uint64_t mostAccessBytes = 4096;
 
-// The access a line (without its line end) writes, or nothing for any other line.
+// What a line of a trace is: an access, or why it is not read as one.
+enum class LineKind {
+    access,
+    blank,
+    valgrind,  // valgrind's own: "==PID== ..." or "--PID-- ..."
+    tooLarge,  // an access of more than mostAccessBytes
+    pastEnd,   // an access past the last address, 2^64 - 1
+    tooLong,   // a line that begins as an access and is longer than longestAccessLine
+    other,     // anything else: the program's own output, garbage
+};
+
+// The kind of a line (without its line end), its access read into `access` when it is one: the
+// reader's way for the lines readUsualLine() leaves.
+LineKind lineKindOf(std::string_view line, Access& access);
+// The access a line writes, or nothing for any other line.
 std::optional<Access> accessOf(std::string_view line);
-// The same into `access`, false for any other line: the reader's way for the lines
-// readUsualLine() leaves, without an optional made and copied for each.
-bool readAccess(std::string_view line, Access& access);
+// Whether `line` (or its first bytes) begins as valgrind's own lines do: "==123==" or "--123--".
+bool isValgrindLine(std::string_view line);
+
+// A trace's lines, counted by kind as they are read.
+struct LineCounts {
+    std::uint64_t accesses = 0;  // read as accesses, whether of the kind asked for or not
+    std::uint64_t valgrind = 0;
+    std::uint64_t tooLarge = 0;
+    std::uint64_t pastEnd = 0;
+    std::uint64_t tooLong = 0;
+    std::uint64_t other = 0;
+};
+
+// The lines skipped and why, in words: "3 lines skipped: 1 access larger than 4096 bytes, 2 lines
+// of other text"; empty when none but valgrind's and blank ones were, or when no line was an
+// access nor begun as one (what noAccessSentence() says).
+std::string skippedLinesSentence(const LineCounts& counts);
+// What a trace with lines that gives no access is, in words: "a valgrind log without memory
+// accesses: run lackey with --trace-mem=yes", "not a lackey trace: ...", "a trace whose every
+// access was skipped"; nothing when it read one, or had no line but blank ones.
+std::optional<std::string> noAccessSentence(const LineCounts& counts);
 
 // Each byte's value as a hexadecimal digit, or -1: a trace has tens of millions of addresses.
 inline constexpr std::array<std::int8_t, 256> hexValues = [] {
@@ -156,6 +188,7 @@ public:
                 Access access{};
                 const std::size_t length = readUsualLine(piece.substr(at), access);
                 if (length > 0) {
+                    ++counts_.accesses;
                     takeAccess(access, onPage);
                     at += length;
                     continue;
@@ -187,21 +220,34 @@ public:
         overlong_ = false;
     }
 
+    // The lines read so far, by kind.
+    [[nodiscard]] const LineCounts& counts() const { return counts_; }
+
 private:
+    // Holds the part of a line that has come so far; a line that grows longer than any access
+    // is counted by how it began, and the rest of it dropped as it comes.
     void keep(std::string_view part) {
-        if (overlong_ || partial_.size() + part.size() > longestAccessLine) {
-            overlong_ = true;
-            partial_.clear();
+        if (overlong_) return;
+        if (partial_.size() + part.size() <= longestAccessLine) {
+            partial_.append(part);
             return;
         }
-        partial_.append(part);
+        partial_.append(part.substr(0, longestAccessLine + 1 - partial_.size()));
+        Access unread{};
+        count(lineKindOf(partial_, unread));
+        overlong_ = true;
+        partial_.clear();
     }
 
     template <typename OnPage>
     void take(std::string_view line, OnPage onPage) {
         Access access{};
-        if (readAccess(line, access)) takeAccess(access, onPage);
+        const LineKind kind = lineKindOf(line, access);
+        count(kind);
+        if (kind == LineKind::access) takeAccess(access, onPage);
     }
+
+    void count(LineKind kind);
 
     template <typename OnPage>
     void takeAccess(const Access& access, OnPage onPage) {
@@ -223,6 +269,7 @@ private:
     Accesses accesses_;
     std::string partial_;
     bool overlong_ = false;
+    LineCounts counts_;
 };
 
 }  // namespace pagemodel

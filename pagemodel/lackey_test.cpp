@@ -9,66 +9,120 @@ namespace pagemodel {
 namespace {
 
 TEST(Lackey, AccessLinesAndEverythingElse) {
+    using K = LineKind;
     struct Case {
         std::string line;
-        bool access;
+        LineKind kind;
         bool instruction = false;
         std::uint64_t address = 0;
         std::uint64_t size = 0;
     };
     const Case cases[] = {
-        {"I  04016c0,3", true, true, 0x4016c0, 3},
-        {" L 1ffefffd48,8", true, false, 0x1ffefffd48, 8},
-        {" S 0000000000ffffffffffffffff,1", true, false, UINT64_MAX, 1},  // leading zeros
-        {" M 7ff000a3C,16\r", true, false, 0x7ff000a3c, 16},
-        {" L fffffffffffffff8,8", true, false, 0xfffffffffffffff8, 8},  // ends on the last byte
-        {" L fffffffffffffff9,8", false},                               // goes past it
-        {" L 10000000000000000,4", false},                              // more than 64 bits
-        {"==12345== Memcheck, a memory error detector", false},
-        {"total 40", false},
-        {"I 4016c0", false},
-        {" L 4016c0,", false},
-        {" L ,4", false},
-        {" L 4016c0,0", false},
-        {" L 4016c0,4097", false},  // larger than any access
-        {" L 4016c0,4096", true, false, 0x4016c0, 4096},
-        {" X 4016c0,4", false},
-        {" L4016c0,4", false},
-        {" L 4016c0,4 extra", false},
-        {" L 40g6c0,4", false},
+        {"I  04016c0,3", K::access, true, 0x4016c0, 3},
+        {" L 1ffefffd48,8", K::access, false, 0x1ffefffd48, 8},
+        {" S 0000000000ffffffffffffffff,1", K::access, false, UINT64_MAX, 1},  // leading zeros
+        {" M 7ff000a3C,16\r", K::access, false, 0x7ff000a3c, 16},
+        {" L fffffffffffffff8,8", K::access, false, 0xfffffffffffffff8, 8},  // ends on the last
+        {" L fffffffffffffff9,8", K::pastEnd},                               // goes past it
+        {" L 10000000000000000,4", K::pastEnd},                              // more than 64 bits
+        {"==12345== Memcheck, a memory error detector", K::valgrind},
+        {"--12345-- warning: something", K::valgrind},
+        {"==12345 not valgrind's", K::other},
+        {"total 40", K::other},
+        {"I 4016c0", K::other},
+        {" L 4016c0,", K::other},
+        {" L ,4", K::other},
+        {" L 4016c0,0", K::other},
+        {" L 4016c0,4097", K::tooLarge},  // larger than any access
+        {" L 4016c0,99999999999999999999999", K::tooLarge},
+        {" L 4016c0,4096", K::access, false, 0x4016c0, 4096},
+        {" X 4016c0,4", K::other},
+        {" L4016c0,4", K::other},
+        {" L 4016c0,4 extra", K::other},
+        {" L 40g6c0,4", K::other},
         // The usual shapes, read the short way: each part still checked.
-        {"I  4016C0,32", true, true, 0x4016c0, 32},
-        {" L 4016c0,08", true, false, 0x4016c0, 8},
-        {"I  00000000004016c,4", true, true, 0x4016c, 4},  // 15 digits
-        {"I  4016c0,1a", false},
-        {"I  4016c0,a1", false},
-        {"I  4016c0,-1", false},
-        {" L 4016c0,,4", false},
-        {"I  ,44", false},
-        {"IL 4016c0,4", false},
-        {"I  4016g0,16", false},
-        {"", false},
-        {std::string(300, ' ') + "L 1,1", false},  // longer than an access line
+        {"I  4016C0,32", K::access, true, 0x4016c0, 32},
+        {" L 4016c0,08", K::access, false, 0x4016c0, 8},
+        {"I  00000000004016c,4", K::access, true, 0x4016c, 4},  // 15 digits
+        {"I  4016c0,1a", K::other},
+        {"I  4016c0,a1", K::other},
+        {"I  4016c0,-1", K::other},
+        {" L 4016c0,,4", K::other},
+        {"I  ,44", K::other},
+        {"IL 4016c0,4", K::other},
+        {"I  4016g0,16", K::other},
+        {"", K::blank},
+        {" \t\r", K::blank},
+        // Longer than an access line: told by how it begins.
+        {std::string(300, ' ') + "L 1,1", K::tooLong},
+        {" L 1" + std::string(300, '0') + ",4", K::tooLong},
+        {"==1== " + std::string(300, 'x'), K::valgrind},
+        {std::string(300, 'x'), K::other},
     };
     for (const Case& c : cases) {
+        Access read{};
+        ASSERT_EQ(lineKindOf(c.line, read), c.kind) << c.line;
         const std::optional<Access> access = accessOf(c.line);
-        ASSERT_EQ(access.has_value(), c.access) << c.line;
+        ASSERT_EQ(access.has_value(), c.kind == K::access) << c.line;
         // The reader takes a whole line of the usual shape in one pass, and the others the long
-        // way: both give the bytes the line names, with pages of one byte.
+        // way: both give the bytes the line names, with pages of one byte, and count the line by
+        // its kind.
         std::vector<std::uint64_t> bytes;
         LackeyReader reader(1, Accesses::all);
         reader.feed(c.line + "\n",
                     [&](std::uint64_t page, bool /*write*/) { bytes.push_back(page); });
         reader.finish([&](std::uint64_t page, bool /*write*/) { bytes.push_back(page); });
+        const LineCounts& counts = reader.counts();
+        const std::uint64_t counted = counts.accesses + counts.valgrind + counts.tooLarge +
+                                      counts.pastEnd + counts.tooLong + counts.other;
+        EXPECT_EQ(counted, c.kind == K::blank ? 0U : 1U) << c.line;
         if (!access) {
             EXPECT_TRUE(bytes.empty()) << c.line;
             continue;
         }
+        EXPECT_EQ(counts.accesses, 1U) << c.line;
         EXPECT_EQ(access->instruction, c.instruction) << c.line;
         EXPECT_EQ(access->address, c.address) << c.line;
         EXPECT_EQ(access->size, c.size) << c.line;
         ASSERT_EQ(bytes.size(), c.size) << c.line;
         EXPECT_EQ(bytes.front(), c.address) << c.line;
+    }
+}
+
+// What a trace's lines were, in words: the lines skipped and why, and what a trace without an
+// access is.
+TEST(Lackey, SkippedLinesAndTracesWithoutAccessesAreSaid) {
+    struct Case {
+        std::string trace;
+        std::string skipped;
+        std::optional<std::string> noAccess;
+    };
+    const std::string longLine = " L 1" + std::string(5000, '0') + ",4\n";
+    const Case cases[] = {
+        {"==1== Lackey\n L 10,4\n\n", "", std::nullopt},
+        {"", "", std::nullopt},
+        {"\n\n", "", std::nullopt},
+        {" L 10,4\n L 0,8192\n", "1 line skipped: 1 access larger than 4096 bytes", std::nullopt},
+        {" L 10,4\nout\n L ffffffffffffffff,2\n" + longLine + longLine,
+         "4 lines skipped: 1 access past the last address (2^64 - 1), 2 lines longer than 256 "
+         "bytes, 1 line of other text (neither accesses nor valgrind's)",
+         std::nullopt},
+        {"==1== Lackey\n==1== Command: /bin/true\n", "",
+         "a valgrind log without memory accesses: run lackey with --trace-mem=yes"},
+        {"==1== Lackey\nHello, world\n", "",
+         "a valgrind log without memory accesses: run lackey with --trace-mem=yes"},
+        {"\x89PNG\r\n\x1a\n", "",
+         "not a lackey trace: no line is a memory access such as \" L 1ffefff8,8\""},
+        {" L 0,8192\n L 0,8192\n", "2 lines skipped: 2 accesses larger than 4096 bytes",
+         "a trace whose every access was skipped"},
+    };
+    for (const Case& c : cases) {
+        LackeyReader reader(4096, Accesses::all);
+        const auto ignore = [](std::uint64_t /*page*/, bool /*write*/) {};
+        reader.feed(c.trace, ignore);
+        reader.finish(ignore);
+        EXPECT_EQ(skippedLinesSentence(reader.counts()), c.skipped) << c.trace;
+        EXPECT_EQ(noAccessSentence(reader.counts()), c.noAccess) << c.trace;
     }
 }
 
@@ -129,6 +183,18 @@ TEST(Lackey, LongLinesAreSkippedWhole) {
     EXPECT_EQ(pagesOf({longLine.substr(0, 3000), longLine.substr(3000), " L 2000,4"}, 4096,
                       Accesses::all),
               one);
+    // Counted by how they began, in any pieces.
+    for (const std::size_t cut : {1, 100, 256, 257, 3000}) {
+        LackeyReader reader(4096, Accesses::all);
+        const auto ignore = [](std::uint64_t /*page*/, bool /*write*/) {};
+        const std::string text = longLine + "==1==" + std::string(400, '=') + "\n" + longLine;
+        reader.feed(text.substr(0, cut), ignore);
+        reader.feed(text.substr(cut), ignore);
+        reader.finish(ignore);
+        EXPECT_EQ(reader.counts().tooLong, 2U) << cut;
+        EXPECT_EQ(reader.counts().valgrind, 1U) << cut;
+        EXPECT_EQ(reader.counts().other, 0U) << cut;
+    }
 }
 
 TEST(Lackey, PagesAreNamedInHexadecimalAndNumberedOnce) {

@@ -21,8 +21,14 @@ faults() {
     check_non_blocking_input pagesim "$scratch/session"
     awk 'BEGIN { for (i = 0; i < 20000; i++) printf "%d ", i % 5 }' >"$scratch/many"
     check_non_blocking_output pagesim "$scratch/many"
-    check_case "pagesim NUL and high bytes as pages" '\0 \351' \
-        "${heading}   1     \0  fault                \0\n   2     \351  fault                \0       \351\n$totals"
+    # A NUL byte is a page like any other, and is said to look binary.
+    bytes '\0 \351' >"$scratch/in"
+    bytes "${heading}   1     \0  fault                \0\n   2     \351  fault                \0       \351\n$totals" >"$scratch/expected"
+    run "pagesim NUL and high bytes as pages" "$scratch/in"
+    expect_status "pagesim NUL and high bytes as pages" 0
+    expect_output "pagesim NUL and high bytes as pages" "$scratch/expected"
+    expect_error_line "pagesim NUL and high bytes as pages" \
+        "pagesim: standard input looks binary (a NUL byte at byte 0): its words are read as pages all the same"
     check_case "pagesim CRLF line ends" 'a\r\nb\r\n' \
         "${heading}   1     a  fault                a\n   2     b  fault                a       b\n$totals"
     check_case "pagesim percent sign as a page" '%s,%d' \

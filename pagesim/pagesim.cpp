@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "command_line.hpp"
+#include "input_watch.hpp"
+#include "lackey.hpp"
 #include "next_uses.hpp"
 #include "options.hpp"
 #include "pages.hpp"
@@ -69,7 +71,12 @@ std::string helpText() {
            "                        problem everywhere\n"
            "      --input=FORMAT    words (the default), or lackey: a trace written by\n"
            "                        valgrind --tool=lackey --trace-mem=yes, read from\n"
-           "                        standard input, each access a reference\n"
+           "                        standard input, each access a reference; accesses\n"
+           "                        over " +
+           std::to_string(pagemodel::mostAccessBytes) + " bytes and lines over " +
+           std::to_string(pagemodel::longestAccessLine) +
+           " bytes are skipped\n"
+           "                        and counted on standard error\n"
            "      --page-size=BYTES with lackey: the bytes of a page, a power of two up to\n"
            "                        1073741824 (default 4096); pages are shown as 0x and\n"
            "                        their number in hexadecimal\n"
@@ -98,13 +105,32 @@ void readStandardInput(console::Console& console, Reader& reader, OnItem onItem)
     reader.finish(onItem);
 }
 
+// Words on standard input, watched for what says they are not words.
+struct WatchedWords {
+    basics::WordCutter cutter;
+    pagemodel::InputWatch watch;
+
+    template <typename OnWord>
+    void feed(std::string_view piece, OnWord onWord) {
+        watch.feed(piece);
+        cutter.feed(piece, onWord);
+    }
+    template <typename OnWord>
+    void finish(OnWord onWord) {
+        cutter.finish(onWord);
+    }
+};
+
 // Every reference, from the PAGE arguments, the generator or standard input to its end, into
 // `into`: its pages' names numbered in into.names and the numbers added to into.pages. Each
 // batch of them is handed to onBatch(first, count) as it is complete; unless `keep`, it is then
-// dropped. A trace of gigabytes takes a while: `progress` hears the count.
+// dropped. A trace of gigabytes takes a while: `progress` hears the count, and what was skipped.
+// Returns what standard input is when it is not the trace it was said to be, or nothing; words that
+// look binary or like a trace are read, and said to look so.
 template <typename OnBatch>
-void readReferences(console::Console& console, const Options& options, pagemodel::References& into,
-                    bool keep, basics::Progress& progress, OnBatch onBatch) {
+std::optional<std::string> readReferences(console::Console& console, const Options& options,
+                                          pagemodel::References& into, bool keep,
+                                          basics::Progress& progress, OnBatch onBatch) {
     std::size_t batchStart = 0;
     std::size_t count = 0;
     const auto handOn = [&] {
@@ -129,7 +155,6 @@ void readReferences(console::Console& console, const Options& options, pagemodel
         const pagemodel::Reference reference = pagemodel::referenceOf(word);
         addPage(into.names.intern(reference.page), reference.write);
     };
-    basics::WordCutter cutter;
     if (options.input == Input::lackey) {
         pagemodel::LackeyReader reader(options.pageSize, options.accesses);
         pagemodel::PageNumbers numbers;
@@ -137,24 +162,45 @@ void readReferences(console::Console& console, const Options& options, pagemodel
             addPage(numbers.idOf(number, into.names), write);
         };
         readStandardInput(console, reader, addNumber);
-    } else if (options.random) {
+        handOn();
+        const std::string skipped = pagemodel::skippedLinesSentence(reader.counts());
+        if (!skipped.empty() && !console.failed()) progress.say(skipped);
+        if (std::optional<std::string> what = pagemodel::noAccessSentence(reader.counts()))
+            return "standard input is " + *what;
+        return std::nullopt;
+    }
+    if (options.random) {
         pagemodel::drawReferences(options.randomCount, options.maxPage, options.seed, add);
     } else if (!options.pages.empty()) {
+        basics::WordCutter cutter;
         for (const std::string& argument : options.pages) {
             cutter.feed(argument, add);
             cutter.finish(add);
         }
     } else {
-        readStandardInput(console, cutter, add);
+        WatchedWords words;
+        readStandardInput(console, words, add);
+        handOn();
+        if (console.failed()) return std::nullopt;
+        // A NUL byte is a page's name like any other byte, but a person should know.
+        if (const std::optional<std::uint64_t> nul = words.watch.nulAt())
+            progress.say("standard input looks " + pagemodel::binarySentence(*nul) +
+                         ": its words are read as pages all the same");
+        if (words.watch.looksLikeLackey())
+            progress.say(
+                "standard input looks like a valgrind lackey trace: give --input=lackey "
+                "to read its accesses");
+        return std::nullopt;
     }
     handOn();
+    return std::nullopt;
 }
 
 pagemodel::References allReferences(console::Console& console, const Options& options,
-                                    basics::Progress& progress) {
+                                    basics::Progress& progress, std::optional<std::string>& wrong) {
     pagemodel::References references;
-    readReferences(console, options, references, true, progress,
-                   [](const PageId*, std::size_t, std::size_t) {});
+    wrong = readReferences(console, options, references, true, progress,
+                           [](const PageId*, std::size_t, std::size_t) {});
     return references;
 }
 
@@ -172,7 +218,8 @@ pagemodel::Totals lookingAhead(pagemodel::Policy policy, const Options& options,
 // The policies that do not look ahead count the references as they arrive, so that these need
 // not be stored; only OPT's are kept.
 std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options& options,
-                                        basics::Progress& progress, bool& writes) {
+                                        basics::Progress& progress, bool& writes,
+                                        std::optional<std::string>& wrong) {
     std::vector<pagemodel::Tally> tallies;
     bool keep = false;
     for (const pagemodel::Policy policy : options.policies) {
@@ -182,12 +229,13 @@ std::vector<Outcome> totalsOfEachPolicy(console::Console& console, const Options
             tallies.emplace_back(policy, options.frames, options.settings);
     }
     pagemodel::References kept;
-    readReferences(console, options, kept, keep, progress,
-                   [&](const PageId* pages, std::size_t count, std::size_t first) {
-                       for (pagemodel::Tally& tally : tallies)
-                           tally.add(pages, count, &kept.writes, first);
-                   });
+    wrong = readReferences(console, options, kept, keep, progress,
+                           [&](const PageId* pages, std::size_t count, std::size_t first) {
+                               for (pagemodel::Tally& tally : tallies)
+                                   tally.add(pages, count, &kept.writes, first);
+                           });
     writes = kept.writes.any();
+    if (wrong) return {};
     std::vector<Outcome> outcomes;
     std::size_t tallied = 0;
     for (const pagemodel::Policy policy : options.policies) {
@@ -255,19 +303,21 @@ std::vector<Outcome> comparison(const Options& options, pagemodel::References& r
     return outcomes;
 }
 
-// Nothing in the input can be wrong: every word is a page.
+// Every word is a page; input is wrong only when it is not words or not the trace it was said
+// to be.
 std::optional<std::string> simulate(console::Console& console, const Options& options,
                                     basics::Progress& progress) {
+    std::optional<std::string> wrong;
     if (options.show == Show::totals) {
         bool writes = false;
         const std::vector<Outcome> outcomes =
-            totalsOfEachPolicy(console, options, progress, writes);
+            totalsOfEachPolicy(console, options, progress, writes, wrong);
         progress.clear();
-        if (!console.failed()) showTotals(console, options, outcomes, writes);
-        return std::nullopt;
+        if (!console.failed() && !wrong) showTotals(console, options, outcomes, writes);
+        return wrong;
     }
-    pagemodel::References references = allReferences(console, options, progress);
-    if (console.failed()) return std::nullopt;
+    pagemodel::References references = allReferences(console, options, progress, wrong);
+    if (console.failed() || wrong) return wrong;
     if (options.show == Show::compare) {
         const std::vector<Outcome> outcomes = comparison(options, references, progress);
         progress.clear();

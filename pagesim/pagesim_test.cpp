@@ -308,7 +308,6 @@ TEST(Pagesim, ReadsAValgrindTrace) {
         "I  04016c0,3\n"
         " S 1ffefffd48,8\n"
         " L 0403ffe,4\n"
-        "output of the program\n"
         " M 0404010,2\n"
         "I  04016c3,5\n";
     // The store and the modify are writes: the page stored to is written back when it goes.
@@ -342,6 +341,60 @@ TEST(Pagesim, ReadsAValgrindTrace) {
                                many));
             ASSERT_EQ(single.size(), 2U);
             EXPECT_NE(compared.find(single[1]), std::string::npos) << single[1];
+        }
+    }
+}
+
+// Input that is not what it was said to be, or looks like something else, is said so: a trace
+// without an access is refused, skipped lines are counted by why, words that look binary or like
+// a trace are read and said to look so.
+TEST(Pagesim, SaysWhatItsInputIsNot) {
+    const std::string withoutAccesses =
+        "pagesim: standard input is a valgrind log without memory accesses: run lackey with "
+        "--trace-mem=yes\nTry 'pagesim --help' for more information.\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{"--input=lackey"}, "==7== Lackey\n==7== Command: ls\n", 2, withoutAccesses},
+        {{"--input=lackey", "--totals"}, "==7== Lackey\n==7== Command: ls\n", 2, withoutAccesses},
+        {{"--input=lackey", "--compare"},
+         "\x89PNG\r\n\x1a\n\0\0",
+         2,
+         "pagesim: standard input is not a lackey trace: no line is a memory access such as \" L "
+         "1ffefff8,8\"\nTry 'pagesim --help' for more information.\n"},
+        {{"--input=lackey", "--totals"},
+         " L 0,8192\n L 10,4\nhello\n",
+         0,
+         "pagesim: 2 lines skipped: 1 access larger than 4096 bytes, 1 line of other text "
+         "(neither accesses nor valgrind's)\n"},
+        {{"--input=lackey", "--totals"}, "", 0, ""},
+        {{"--totals"},
+         "==7== Lackey\nI  0401000,3\n",
+         0,
+         "pagesim: standard input looks like a valgrind lackey trace: give --input=lackey to read "
+         "its accesses\n"},
+        {{"--totals"},
+         " L 0401000,3\n",
+         0,
+         "pagesim: standard input looks like a valgrind lackey trace: give --input=lackey to read "
+         "its accesses\n"},
+        {{"--totals"}, "1 2 3\n==7==\n L 0401000,3\n", 0, ""},
+        {{"--totals"},
+         std::string("1 2\0 3", 6),
+         0,
+         "pagesim: standard input looks binary (a NUL byte at byte 3): its words are read as pages "
+         "all the same\n"},
+    };
+    for (const Case& c : cases) {
+        const console::Transcript transcript = run(c.arguments, c.input);
+        EXPECT_EQ(transcript.status, c.status) << c.input;
+        EXPECT_EQ(transcript.errors, c.errors) << c.input;
+        if (c.status != 0) {
+            EXPECT_EQ(transcript.output, "") << c.input;
         }
     }
 }

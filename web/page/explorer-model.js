@@ -46,7 +46,8 @@
 
         return {
             // What the explorers take: {references, frames, blocks, operations, generatedPages,
-            // tick, bits, tau} at most, and the settings' defaults {defaults: {tick, bits, tau}}.
+            // tick, bits, tau, accessBytes, accessLine} at most, and the settings' defaults
+            // {defaults: {tick, bits, tau}}.
             limits,
             // The page replacement policies in the model's order: [{name, title, uses, shows,
             // stack}] (explorer.hpp says what each means).

@@ -11,8 +11,9 @@
     // sent a slice at a time, and charts the trace it holds for each policy it is asked, a stack
     // algorithm's every frame count in one call.
     // Messages in: {open: {file, pageSize, accesses}} and {chart: {run, policies: [{name, stack}],
-    // settings, frames}}; out: {progress: {what, done, total}}, {summary}, {run, faults: {policy,
-    // values}}, {run, charted}, {error}.
+    // settings, frames}}; out: {progress: {what, done, total}}, {summary} or {refused: the model's
+    // sentence on why the file is no trace}, {run, faults: {policy, values}}, {run, charted},
+    // {error}.
     function traceWorker() {
         const slice = 4 << 20;
         let started = null;
@@ -31,7 +32,8 @@
                 const done = Math.min(at + slice, file.size);
                 postMessage({ progress: { what: "reading", done, total: file.size } });
             }
-            postMessage({ summary: call(wasm._trace_finish, file.name) });
+            const summary = call(wasm._trace_finish, file.name);
+            postMessage(summary.error ? { refused: summary.error } : { summary });
         }
 
         async function chart({ run, policies, settings, frames }) {
@@ -151,6 +153,10 @@ globalThis.callerOf = ${callerOf.toString()};
         }
 
         function heard(data) {
+            if (data.refused) {
+                end(data.refused);
+                return;
+            }
             if (data.error) {
                 end(`${file.name} could not be read: ${data.error}`);
                 return;

@@ -83,6 +83,29 @@ test("a file of words dropped on the box is charted, Belady's anomaly and all", 
     await close(page);
 });
 
+test("a file that is no trace is refused with what it looks like, and nothing is charted", async () => {
+    const page = await open("#explore?refs=1,2&frames=3&policies=fifo&seed=0");
+    await drop(page, "belady.txt", "1 2 3 4 1 2 5 1 2 3 4 5\n");
+    await settled(page);
+    const opened = await fragment(page);
+    const refused = [
+        ["true", "\x7fELF\x02\x01\x01\x00", "true: binary (a NUL byte at byte 7), not a trace."],
+        [
+            "true.log",
+            "==5== Lackey, an example Valgrind tool\n==5== Command: /bin/true\n",
+            "true.log: a valgrind log without memory accesses: run lackey with --trace-mem=yes.",
+        ],
+        ["empty.txt", "", "empty.txt: no page reference."],
+    ];
+    for (const [name, content, said] of refused) {
+        await drop(page, name, content);
+        assert.strictEqual(await settled(page), said);
+        assert.ok(await page.$eval("#trace-chart-body", (chart) => chart.hidden));
+        assert.strictEqual(await fragment(page), opened);
+    }
+    await close(page);
+});
+
 test("a long trace shows its progress and can be stopped, the page staying responsive", async () => {
     const page = await open("#explore?refs=1,2,3&frames=3&policies=fifo,clock&seed=0");
     // Three million references over 20,000 pages: FIFO and Clock take a run per frame count.
