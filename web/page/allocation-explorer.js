@@ -41,7 +41,7 @@
                 name: "allocate",
                 prefix: "a-",
                 typed: "a-ops",
-                drawn: "strips",
+                drawn: "a-drawing",
                 noun: "operation",
                 typedSetting: "ops",
                 numbers: { blocks: "a-blocks" },

@@ -14,6 +14,7 @@
         const check = root.querySelector("#a-check");
         const answers = root.querySelector(".answers");
         const question = root.querySelector("#a-question");
+        const note = root.querySelector("#a-answer-note");
         let asked = null;
         let lastAsked = null; // the step asked about last, whose typed answer is kept
         const answer = (given) => {
@@ -24,8 +25,11 @@
             events.answered({ right, step, policy: policy.name });
         };
         check.addEventListener("click", () => {
-            if (/^\d+$/.test(block.value.trim())) answer(Number(block.value));
-            else block.focus();
+            if (!asked) return;
+            const wrong = notABlock(block, asked.blocks);
+            note.textContent = wrong;
+            if (wrong) block.focus();
+            else answer(Number(block.value));
         });
         block.addEventListener("keydown", (event) => {
             if (event.key !== "Enter") return;
@@ -36,6 +40,7 @@
 
         return function ask(replay, policy, step) {
             block.max = String(replay.blocks - 1);
+            if (lastAsked !== step) note.textContent = "";
             const answering = answers.contains(document.activeElement);
             const count = replay.operations.length;
             const operation = replay.operations[step];
@@ -52,7 +57,7 @@
                     html`Step ${step + 1}, ${isolated(operation)}, frees a file: step forward to the next add.`,
                 );
             } else {
-                asked = { policy, step };
+                asked = { policy, step, blocks: replay.blocks };
                 answers.hidden = false;
                 put(
                     question,
@@ -64,6 +69,18 @@
             }
             if (answering) events.leave();
         };
+    }
+
+    // What is wrong with the answer in `box` for a storage of `blocks` blocks, or "".
+    function notABlock(box, blocks) {
+        const typed = box.value.trim();
+        const range = `from 0 to ${blocks - 1}`;
+        if (box.validity.badInput) return `That is not a block: type a whole number ${range}.`;
+        if (typed === "") return `Type the first block, ${range}, or choose Refused.`;
+        if (!/^\d+$/.test(typed)) return `${typed} is not a block: type a whole number ${range}.`;
+        if (Number(typed) >= blocks)
+            return `${typed} is not a block of this storage: its blocks are 0 to ${blocks - 1}.`;
+        return "";
     }
 
     Object.assign(exports, { createAllocationAsk });

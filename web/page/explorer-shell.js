@@ -19,7 +19,8 @@
     // predict-policy, verdict, score, policies, presets, generate. spec:
     //   name: the explorer's name in the page's state ("explore", "allocate")
     //   prefix: of its ids; typed, drawn: the ids of the box typed at length and of the part
-    //     that holds a section per policy
+    //     that draws the problem (a section per policy), hidden with the stepper, the step's
+    //     words, predict and the charts while the problem cannot be solved
     //   noun: what a step replays ("reference")
     //   typedSetting: the setting typed in the box; numbers: {setting: id} the number boxes
     //   problemKeys: the settings a problem is made of
@@ -61,13 +62,16 @@
         const goTo = (step) => {
             if (!answer || answer.error) return;
             if (step !== null && (step < 0 || step > count())) return;
-            change({ step: step === count() ? null : step });
+            // A verdict is of the step just answered: stepping leaves it behind.
+            change({ step: step === count() ? null : step, verdict: null });
         };
         const stepper = createStepper(part("stepper"), root, goTo, position, spec.noun);
         const ask = spec.makeAsk(
             {
                 answered: (verdict) => change(answeredChange(shown.score, verdict, count())),
-                leave: () => part("stepper").querySelector('[data-go="start"]').focus(),
+                // To the question, which says what comes next: on Start, the next Enter would
+                // begin again.
+                leave: () => part("question").focus(),
             },
             element,
         );
@@ -145,7 +149,10 @@
                 answer = spec.solve(settings);
                 drawProblem();
             }
-            part("problem-error").textContent = answer.error || state.problemError || "";
+            // What was just refused, then what is wrong with the problem the controls hold.
+            part("problem-error").textContent = [state.problemError, answer.error]
+                .filter(Boolean)
+                .join(" ");
             if (!answer.error) drawStep();
         }
 
@@ -176,8 +183,8 @@
             placePredict(sections);
         }
 
-        // Predict, then check: the policy asked about (the first if none), the score, the last
-        // verdict in the model's words, and the question.
+        // Predict, then check: the policy asked about (the first if none), the score, the verdict
+        // of the step just answered in the model's words, and the question.
         function drawPredict(step) {
             const problem = shown[spec.name];
             const policy =
@@ -185,7 +192,11 @@
             predictChoice.value = policy.name;
             const { score, verdict } = shown;
             part("score").textContent = `Score: ${score.right} right of ${score.asked}.`;
-            const judged = verdict && answer.policies.some((p) => p.name === verdict.policy);
+            // The verdict is of the step just answered, beside the question that follows it.
+            const judged =
+                verdict &&
+                verdict.step + 1 === step &&
+                answer.policies.some((p) => p.name === verdict.policy);
             part("verdict").textContent = judged
                 ? `${verdict.right ? "Right" : "Not quite"}: ${spec.why(problem, verdict.policy, verdict.step)}`
                 : "";

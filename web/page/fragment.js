@@ -38,9 +38,10 @@
         return encodeURIComponent(text).replace(/%2C/gi, ",").replace(/%2B/gi, "+");
     }
 
-    // {view, and for each view of `defaults` its settings}: view is the name before any "?", or
-    // "" for none; the settings of the view named are its defaults with what the fragment says,
-    // the others' their defaults.
+    // {view, and for each view of `defaults` its settings, and unread: the parts not understood
+    // (a part without "=", an unknown setting, a step that is no number), when there are any}:
+    // view is the name before any "?", or "" for none; the settings of the view named are its
+    // defaults with what the fragment says, the others' their defaults.
     function parseFragment(hash, defaults) {
         const text = hash.replace(/^#/, "");
         const mark = text.indexOf("?");
@@ -50,16 +51,20 @@
         const settings = parsed[view];
         const kinds = settingsOf[view];
         if (!settings || !kinds || mark < 0) return parsed;
+        const unread = [];
         for (const part of text.slice(mark + 1).split("&")) {
             const equals = part.indexOf("=");
-            if (equals < 0) continue;
-            const key = part.slice(0, equals);
+            const key = part.slice(0, Math.max(equals, 0));
             const value = decoded(part.slice(equals + 1));
             const kind = key === "predict" ? "text" : kinds[key];
-            if (kind === "text") settings[key] = value;
+            if (equals < 0 || !kind) {
+                if (part !== "") unread.push(decoded(part));
+            } else if (kind === "text") settings[key] = value;
             else if (kind === "list") settings[key] = value.split(",").filter(Boolean);
-            else if (kind === "step" && /^\d+$/.test(value)) settings[key] = Number(value);
+            else if (/^\d+$/.test(value)) settings[key] = Number(value);
+            else unread.push(decoded(part));
         }
+        if (unread.length > 0) parsed.unread = unread;
         return parsed;
     }
 

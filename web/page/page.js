@@ -31,6 +31,12 @@
     const defaults = () => ({ explore: explorerDefaults(), allocate: allocationDefaults() });
 
     const fromFragment = parseFragment(location.hash, defaults());
+    // What a hand-written link holds that the page could not read, said: a bare & in operations
+    // cuts them short.
+    const unreadOf = (parsed) =>
+        parsed.unread
+            ? `Left out of the link, not understood: ${parsed.unread.map((part) => `'${part}'`).join(", ")}. In a link, & separates the settings; write it as %26 within one.`
+            : "";
     // The model's table of page replacement policies, once it has loaded: which settings each
     // reads, for the fragment to leave out those that none of the chosen policies reads.
     let replacementPolicies = [];
@@ -40,7 +46,8 @@
         allocate: fromFragment.allocate,
         score: { right: 0, asked: 0 },
         verdict: null, // the last answer of predict-then-check: {right, step, policy}
-        problemError: "", // what was wrong with a problem asked for (a count to generate)
+        // what was wrong with a problem asked for (a count to generate, a link)
+        problemError: unreadOf(fromFragment),
         reveal: false, // the totals and the chart shown before the last step, asked for
     };
     // The longest address the page writes. Chromium keeps no address over 2 MB, and a link is made
@@ -241,6 +248,7 @@
             view: views.includes(wanted.view) ? wanted.view : state.view,
             explore: wanted.explore,
             allocate: wanted.allocate,
+            problemError: unreadOf(wanted),
             fromAddress: true, // Back, Forward or a link: the history has its entry already
         });
     });
@@ -255,7 +263,7 @@
     // settings under its view's name.
     const changeOf = (name) => (change) => {
         const { score, verdict, problemError, reveal, ...settings } = change;
-        const answered = score ? { score, verdict } : {};
+        const answered = score ? { score, verdict } : verdict !== undefined ? { verdict } : {};
         const failed = problemError !== undefined ? { problemError } : {};
         const revealed = reveal !== undefined ? { reveal } : {};
         update({ ...answered, ...failed, ...revealed, [name]: settings });

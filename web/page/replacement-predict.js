@@ -33,11 +33,11 @@
             if (step === count) {
                 asked = null;
                 answers.replaceChildren();
-                if (answering) events.leave();
                 question.textContent =
                     count === 0
                         ? "Type some references first."
                         : "Every reference has been replayed. Go to the start to predict again.";
+                if (answering) events.leave();
                 return;
             }
             asked = { policy, step };

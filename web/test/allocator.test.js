@@ -125,7 +125,7 @@ test("Blocks changes the numbers and the fragment; a wrong count is said", async
         await text(page, "#a-problem-error"),
         "Blocks: a whole number from 1 to 1024.",
     );
-    assert.ok(await page.$eval("#strips", (strips) => strips.hidden));
+    assert.ok(await page.$eval("#a-drawing", (drawing) => drawing.hidden));
     // A malformed operation is named with its place.
     await page.fill("#a-blocks", "16");
     await page.fill("#a-ops", "A+1 B+0");
@@ -136,6 +136,120 @@ test("Blocks changes the numbers and the fragment; a wrong count is said", async
     assert.strictEqual(
         await text(page, "#a-problem-error"),
         "Operations: 'B+0' (operation 2) is not one: NAME+SIZE, SIZE from 1 to 2147483647, or NAME-.",
+    );
+    await close(page);
+});
+
+// A result on screen is the result of what the controls say: while they hold a problem that cannot
+// be solved, nothing of the last one is shown; a paste refused for its length is said so beside
+// what is wrong with the problem the controls still hold.
+test("under an error nothing of the last workload stays on screen", async () => {
+    const page = await open(`#allocate?blocks=16&ops=${fragmented}&policies=first&step=3`);
+    const shown = () =>
+        page.evaluate(() =>
+            ["a-drawing", "a-stepper", "a-step-said", "a-predict", "a-chart-section"].filter(
+                (id) => !document.getElementById(id).closest("[hidden]"),
+            ),
+        );
+    const error = () => text(page, "#a-problem-error");
+    const tooMany = "A+1,A-,".repeat(1001);
+    for (const [ops, said] of [
+        ["A+1 B+0", /^Operations: 'B\+0' \(operation 2\) is not one/],
+        [tooMany, /^Operations: the explorer draws up to 2000/],
+    ]) {
+        await page.fill("#a-ops", ops);
+        await until(error, (text) => said.test(text));
+        assert.deepStrictEqual(await shown(), []);
+    }
+    const wrong = await error();
+    await page.fill("#a-ops", "A+1,".repeat(30000));
+    await until(error, (text) => text !== wrong);
+    assert.match(
+        await error(),
+        /^These operations were not taken: the page's address would be [0-9,]+ characters long, and it keeps 100,000 at most\. Operations: the explorer draws up to 2000/,
+    );
+    assert.deepStrictEqual(await shown(), []);
+    await page.fill("#a-ops", fragmented);
+    await until(error, (text) => text === "");
+    assert.deepStrictEqual(await shown(), [
+        "a-drawing",
+        "a-stepper",
+        "a-step-said",
+        "a-predict",
+        "a-chart-section",
+    ]);
+    await close(page);
+});
+
+// An answer that is no block of the storage is said so and not scored; a verdict is of the step
+// just answered; after the last answer the focus stays off Start, so that Enter begins nothing.
+test("predict, then check: answers that are no block, the verdict's step, the focus at the end", async () => {
+    const page = await open(`#allocate?blocks=16&ops=${slivers}&policies=first&step=8`);
+    const note = () => text(page, "#a-answer-note");
+    for (const [typed, said] of [
+        ["16", "16 is not a block of this storage: its blocks are 0 to 15."],
+        ["99", "99 is not a block of this storage: its blocks are 0 to 15."],
+        ["-1", "-1 is not a block: type a whole number from 0 to 15."],
+        ["2.5", "2.5 is not a block: type a whole number from 0 to 15."],
+        ["", "Type the first block, from 0 to 15, or choose Refused."],
+    ]) {
+        await page.fill("#a-answer-block", typed);
+        await page.click("#a-check");
+        await until(note, (text) => text === said);
+        assert.strictEqual(await text(page, "#a-score"), "Score: 0 right of 0.");
+        assert.strictEqual(await text(page, "#a-verdict"), "");
+    }
+    // Step 9, G+3, answered wrong: the next step follows with the verdict beside it.
+    await page.fill("#a-answer-block", "0");
+    await page.keyboard.press("Enter");
+    await until(
+        () => text(page, "#a-score"),
+        (said) => said === "Score: 0 right of 1.",
+    );
+    assert.strictEqual(await note(), "");
+    assert.notStrictEqual(await text(page, "#a-verdict"), "");
+    assert.strictEqual(await position(page), "Step 9 of 10");
+    // Stepping leaves the verdict behind, even back to where it was given.
+    await page.click("#a-stepper [data-go='back']");
+    await until(
+        () => text(page, "#a-verdict"),
+        (said) => said === "",
+    );
+    await page.click("#a-stepper [data-go='forward']");
+    await until(
+        () => position(page),
+        (said) => said === "Step 9 of 10",
+    );
+    assert.strictEqual(await text(page, "#a-verdict"), "");
+    // The last add answered: the focus goes to the question, and Enter starts nothing over.
+    await page.click("#a-refused");
+    await until(
+        () => position(page),
+        (said) => said === "Step 10 of 10",
+    );
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "a-question");
+    assert.strictEqual(
+        await text(page, "#a-question"),
+        "Every operation has been done. Go to the start to predict again.",
+    );
+    await page.keyboard.press("Enter");
+    assert.strictEqual(await position(page), "Step 10 of 10");
+    await close(page);
+});
+
+// A hand-written link with a bare & opens what it could read and says what it could not.
+test("a link with a bare & says what it left out", async () => {
+    const page = await open("#allocate?blocks=16&ops=A+2,B+1&C+3,A-&policies=first");
+    assert.strictEqual(
+        await text(page, "#a-problem-error"),
+        "Left out of the link, not understood: 'C+3,A-'. In a link, & separates the settings; write it as %26 within one.",
+    );
+    assert.strictEqual(await position(page), "Step 2 of 2");
+    // A problem of one's own takes its place.
+    await page.fill("#a-ops", "A+1");
+    await until(
+        () => text(page, "#a-problem-error"),
+        (said) => said === "",
     );
     await close(page);
 });

@@ -71,6 +71,7 @@ test("what a fragment leaves out or gets wrong is the default", () => {
         tau: "",
         predict: null,
     };
+    // Each: the fragment, its view, the settings it gives, the parts it could not read.
     const cases = [
         ["", "", {}],
         ["#pagefifo", "pagefifo", {}],
@@ -81,13 +82,22 @@ test("what a fragment leaves out or gets wrong is the default", () => {
             "explore",
             { refs: "1,2,3", policies: ["clock", "random"] },
         ],
-        ["#explore?refs=%E0%A4&step=-1&step=x&what=no&frames", "explore", { refs: "%E0%A4" }],
+        [
+            "#explore?refs=%E0%A4&step=-1&step=x&what=no&frames",
+            "explore",
+            { refs: "%E0%A4" },
+            ["step=-1", "step=x", "what=no", "frames"],
+        ],
         ["#explore?step=7", "explore", { step: 7 }],
+        // A bare & in the references cuts them there, and what follows is not understood.
+        ["#explore?refs=1,2&3,4&&frames=4", "explore", { refs: "1,2", frames: "4" }, ["3,4"]],
     ];
-    for (const [hash, view, explore] of cases) {
+    for (const [hash, view, explore, unread] of cases) {
+        const expected = { view, explore: { ...defaults, step: null, ...explore } };
+        if (unread) expected.unread = unread;
         assert.deepStrictEqual(
             parseFragment(hash, { explore: explorerDefaults() }),
-            { view, explore: { ...defaults, step: null, ...explore } },
+            expected,
             hash,
         );
     }
@@ -138,12 +148,18 @@ test("the allocation explorer's state survives the fragment, and a link typed by
         formatFragment("allocate", states[1]),
         "#allocate?blocks=8&ops=%26+1%20%23+2,%3D+1%20++3%20%25-%20%3C-&policies=worst&predict=worst",
     );
-    // The page replacement explorer's settings do not leak into the allocation explorer's.
+    // The page replacement explorer's settings do not leak into the allocation explorer's, and
+    // are not understood there.
     assert.deepStrictEqual(
         parseFragment("#allocate?refs=1,2&frames=4&blocks=9", {
             explore: explorerDefaults(),
             allocate: defaults,
         }),
-        { view: "allocate", explore: explorerDefaults(), allocate: { ...defaults, blocks: "9" } },
+        {
+            view: "allocate",
+            explore: explorerDefaults(),
+            allocate: { ...defaults, blocks: "9" },
+            unread: ["refs=1,2", "frames=4"],
+        },
     );
 });
