@@ -1,4 +1,4 @@
-// Blocks of a storage area, and runs of them.
+// Blocks of a storage area, runs of them, and the files that hold them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,15 @@ inline constexpr Block mostBlocks = 2147483647;
 struct Range {
     Block first;
     Block count;
+};
+
+// A file's number, each name's in the order first seen (names.hpp).
+using FileId = std::uint32_t;
+
+// A run of a file: a maximal run of blocks holding its name.
+struct FileRun {
+    FileId file;
+    Range blocks;
 };
 
 }  // namespace blockmodel

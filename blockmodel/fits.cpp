@@ -46,13 +46,20 @@ Block Fits<Rule>::searchStart() const {
 }
 
 template <typename Rule>
-bool Fits<Rule>::place(Block size, std::vector<Range>& runs) {
+bool Fits<Rule>::place(FileId file, Block size) {
     const std::optional<Fit> fit = rule_.choose(holes_, size);
     if (!fit) return false;
     take(*fit, size);
     if constexpr (std::is_same_v<Rule, NextFit>) rule_.placed(*fit, size, blocks_);
-    runs.push_back({fit->first, size});
+    freedLast_ = false;
+    files_.add(file, [&](std::vector<Range>& runs) { runs.push_back({fit->first, size}); });
     return true;
+}
+
+template <typename Rule>
+void Fits<Rule>::changedRuns(std::vector<Range>& runs) const {
+    const std::vector<Range>& changed = freedLast_ ? freed_ : files_.added();
+    runs.insert(runs.end(), changed.begin(), changed.end());
 }
 
 // The hole keeps what is left of it in its place among the others: at its end, or (next fit
@@ -73,8 +80,12 @@ void Fits<Rule>::take(const Fit& fit, Block size) {
 }
 
 template <typename Rule>
-void Fits<Rule>::release(const std::vector<Range>& runs) {
-    for (const Range& run : runs) freeRun(run.first, run.count);
+bool Fits<Rule>::release(FileId file) {
+    files_.takeAll(file, freed_);
+    if (freed_.empty()) return false;
+    for (const Range& run : freed_) freeRun(run.first, run.count);
+    freedLast_ = true;
+    return true;
 }
 
 // The freed blocks join the hole that ends where they start and the one that starts where they

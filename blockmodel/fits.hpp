@@ -7,6 +7,7 @@
 
 #include "holes.hpp"
 #include "placement.hpp"
+#include "runs_of_files.hpp"
 
 namespace blockmodel {
 
@@ -51,9 +52,12 @@ class Fits final : public Placement {
 public:
     explicit Fits(Block blocks);
 
-    bool place(Block size, std::vector<Range>& runs) override;
-    void release(const std::vector<Range>& runs) override;
+    bool place(FileId file, Block size) override;
+    bool release(FileId file) override;
+    void changedRuns(std::vector<Range>& runs) const override;
 
+    [[nodiscard]] std::vector<FileRun> fileRuns() const override { return files_.fileRuns(); }
+    [[nodiscard]] std::size_t runs() const override { return files_.runs(); }
     [[nodiscard]] Block free() const override { return free_; }
     [[nodiscard]] std::size_t holes() const override { return holes_.count(); }
     [[nodiscard]] Block largest() const override { return holes_.largest(); }
@@ -67,6 +71,10 @@ private:
     Block blocks_;
     Block free_;
     Rule rule_;
+    RunsOfFiles files_;
+    // The runs the last release() freed, which changedRuns() gives when it came last.
+    std::vector<Range> freed_;
+    bool freedLast_ = false;
 };
 
 extern template class Fits<FirstFit>;

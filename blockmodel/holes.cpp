@@ -27,11 +27,11 @@ std::uint32_t Holes::make(Hole hole) {
 struct Holes::ByStart {
     static constexpr bool summarises = true;
     static bool before(const Hole& a, const Hole& b) { return a.start < b.start; }
-    static std::uint32_t& low(Node& node) { return node.left; }
-    static std::uint32_t& high(Node& node) { return node.right; }
+    static std::uint32_t& low(Node& node) { return node.child[0]; }
+    static std::uint32_t& high(Node& node) { return node.child[1]; }
     static void update(Holes& holes, std::uint32_t node) {
         Node& n = holes.nodes_[node];
-        n.most = std::max({n.hole.size, holes.mostOf(n.left), holes.mostOf(n.right)});
+        n.most = std::max({n.hole.size, holes.mostOf(n.child[0]), holes.mostOf(n.child[1])});
     }
 };
 
@@ -133,28 +133,49 @@ std::uint32_t Holes::eraseFrom(std::uint32_t& root, Hole key) {
 }
 
 void Holes::insert(Hole hole) {
+    searchedValid_ = false;
     const std::uint32_t made = make(hole);
     insertInto<ByStart>(root_, made);
     if (bySizeKept_) insertBySize(made);
     ++count_;
 }
 
+// Down to the hole (along the last search's way, mostly), whose two subtrees merged take its
+// place.
 void Holes::erase(Block start) {
-    const std::uint32_t found = eraseFrom<ByStart>(root_, {start, 0});
-    if (found == none) return;
+    const std::uint32_t found = reach(start);
+    searchedValid_ = false;
+    std::uint32_t& link = path_.empty()                            ? root_
+                          : nodes_[path_.back()].child[0] == found ? nodes_[path_.back()].child[0]
+                                                                   : nodes_[path_.back()].child[1];
+    link = merge<ByStart>(nodes_[found].child[0], nodes_[found].child[1]);
+    updatePath<ByStart>();
     if (bySizeKept_) eraseBySize(nodes_[found].hole);
     unused_.push_back(found);
     --count_;
 }
 
-// Down the one path to the hole; the largest below each node on it made anew on the way back up.
-void Holes::changeAt(Block start, Hole hole) {
+std::uint32_t Holes::reach(Block start) {
+    if (searchedValid_) {
+        for (std::size_t depth = searched_.size(); depth-- > 0;) {
+            if (nodes_[searched_[depth]].hole.start != start) continue;
+            path_.assign(searched_.begin(), searched_.begin() + static_cast<std::ptrdiff_t>(depth));
+            return searched_[depth];
+        }
+    }
     path_.clear();
     std::uint32_t node = root_;
     while (nodes_[node].hole.start != start) {
         path_.push_back(node);
-        node = start < nodes_[node].hole.start ? nodes_[node].left : nodes_[node].right;
+        node = nodes_[node].child[static_cast<std::size_t>(nodes_[node].hole.start < start)];
     }
+    return node;
+}
+
+// Down the one path to the hole, or along the last search's; the largest below each node on it
+// made anew on the way back up.
+void Holes::changeAt(Block start, Hole hole) {
+    const std::uint32_t node = reach(start);
     nodes_[node].hole = hole;
     ByStart::update(*this, node);
     updatePath<ByStart>();
@@ -196,34 +217,35 @@ void Holes::keepBySize() {
     }
 }
 
-std::optional<Hole> Holes::holding(Block block) const {
-    // The last hole that starts at or before the block.
-    std::optional<Hole> found;
+// The searches go down by the comparison's value, and keep the nodes on either side of the block
+// as numbers chosen in arithmetic: no branch but the loop's own.
+Holes::Around Holes::aroundNodes(Block block) const {
+    std::uint32_t before = none;
+    std::uint32_t after = none;
+    searched_.clear();
+    searchedValid_ = true;
     for (std::uint32_t node = root_; node != none;) {
-        const Hole& hole = nodes_[node].hole;
-        if (hole.start <= block) {
-            found = hole;
-            node = nodes_[node].right;
-        } else {
-            node = nodes_[node].left;
-        }
+        searched_.push_back(node);
+        const bool below = nodes_[node].hole.start < block;
+        before = below ? node : before;
+        after = below ? after : node;
+        node = nodes_[node].child[static_cast<std::size_t>(below)];
     }
-    if (found && block < found->end()) return found;
-    return std::nullopt;
+    return {before, after};
 }
 
-Holes::Around Holes::around(Block block) const {
-    Around found;
-    for (std::uint32_t node = root_; node != none;) {
-        const Hole& hole = nodes_[node].hole;
-        if (hole.start < block) {
-            found.before = hole;
-            node = nodes_[node].right;
-        } else {
-            found.after = hole;
-            node = nodes_[node].left;
-        }
-    }
+std::optional<Hole> Holes::holding(Block block) const {
+    // The last hole that starts at or before the block: before the block after it.
+    const std::uint32_t found = aroundNodes(block + 1).before;
+    if (found == none || block >= nodes_[found].hole.end()) return std::nullopt;
+    return nodes_[found].hole;
+}
+
+Holes::AroundHoles Holes::around(Block block) const {
+    const Around nodes = aroundNodes(block);
+    AroundHoles found;
+    if (nodes.before != none) found.before = nodes_[nodes.before].hole;
+    if (nodes.after != none) found.after = nodes_[nodes.after].hole;
     return found;
 }
 
@@ -233,16 +255,36 @@ std::uint32_t Holes::firstWithRoomIn(  // NOLINT(misc-no-recursion)
     std::uint32_t node, Block from, Block size) const {
     if (node == none || nodes_[node].most < size) return none;
     const Node& n = nodes_[node];
-    if (n.hole.start < from) return firstWithRoomIn(n.right, from, size);
-    if (const std::uint32_t left = firstWithRoomIn(n.left, from, size); left != none) return left;
+    if (n.hole.start < from) return firstWithRoomIn(n.child[1], from, size);
+    if (const std::uint32_t left = firstWithRoomIn(n.child[0], from, size); left != none)
+        return left;
     if (n.hole.size >= size) return node;
-    return firstWithRoomIn(n.right, from, size);
+    return firstWithRoomIn(n.child[1], from, size);
 }
 
+// From the start, the one way down to the hole: into the left subtree while it has room, else
+// this node if it has, else into the right one (which has).
 std::optional<Hole> Holes::firstWithRoom(Block from, Block size) const {
-    const std::uint32_t node = firstWithRoomIn(root_, from, size);
-    if (node == none) return std::nullopt;
-    return nodes_[node].hole;
+    if (from > 0) {
+        const std::uint32_t node = firstWithRoomIn(root_, from, size);
+        if (node == none) return std::nullopt;
+        return nodes_[node].hole;
+    }
+    if (mostOf(root_) < size) return std::nullopt;
+    searched_.clear();
+    searchedValid_ = true;
+    std::uint32_t node = root_;
+    for (;;) {
+        searched_.push_back(node);
+        const Node& n = nodes_[node];
+        if (mostOf(n.child[0]) >= size) {
+            node = n.child[0];
+        } else if (n.hole.size >= size) {
+            return n.hole;
+        } else {
+            node = n.child[1];
+        }
+    }
 }
 
 // The first small size from `size` on that has holes, and its lowest-numbered (all of its holes

@@ -42,11 +42,11 @@ public:
     [[nodiscard]] std::optional<Hole> holding(Block block) const;
     // The holes on either side of `block`: the last that starts before it and the first that
     // starts at or after it, found on one way down.
-    struct Around {
+    struct AroundHoles {
         std::optional<Hole> before;
         std::optional<Hole> after;
     };
-    [[nodiscard]] Around around(Block block) const;
+    [[nodiscard]] AroundHoles around(Block block) const;
     // The lowest-numbered hole that starts at or after `from` and has at least `size` blocks.
     [[nodiscard]] std::optional<Hole> firstWithRoom(Block from, Block size) const;
     // The smallest hole of at least `size` blocks, the lowest-numbered among equals.
@@ -62,8 +62,9 @@ private:
         Hole hole;
         Block most;  // the largest hole in this node's subtree by position
         std::uint32_t priority;
-        std::uint32_t left = none;
-        std::uint32_t right = none;
+        // The subtrees by position: lower starts, then higher ones (an index the comparison
+        // gives, so that the way down is loads, not branches a machine guesses).
+        std::array<std::uint32_t, 2> child{none, none};
         std::uint32_t smaller = none;
         std::uint32_t larger = none;
     };
@@ -95,9 +96,25 @@ private:
     // Takes `hole` out of the order by size: its node.
     std::uint32_t eraseBySize(Hole hole);
 
+    // The nodes of the last hole that starts before `block` and of the first that starts at or
+    // after it, or none.
+    struct Around {
+        std::uint32_t before;
+        std::uint32_t after;
+    };
+    [[nodiscard]] Around aroundNodes(Block block) const;
+    // The way down to a node with the hole that starts at `start`: the last search's, when it
+    // passed such a node (a change mostly follows the search that found the hole), else a new
+    // one. Leaves the nodes above it in path_.
+    std::uint32_t reach(Block start);
+
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> unused_;  // nodes to be made again
     std::vector<std::uint32_t> path_;    // the nodes above the one an update reached
+    // The nodes the last search passed, from the root, while no insert or erase has changed the
+    // tree's shape since (a change of a hole keeps it).
+    mutable std::vector<std::uint32_t> searched_;
+    mutable bool searchedValid_ = false;
     std::uint32_t root_ = none;
     std::uint32_t seed_ = 0x9e3779b9U;  // the priorities' generator (xorshift)
     std::size_t count_ = 0;

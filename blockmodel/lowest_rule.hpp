@@ -3,7 +3,10 @@
 // only when fewer blocks are free.
 #pragma once
 
+#include <vector>
+
 #include "placement.hpp"
+#include "runs_of_files.hpp"
 #include "used_bits.hpp"
 
 namespace blockmodel {
@@ -12,9 +15,12 @@ class LowestRule final : public Placement {
 public:
     explicit LowestRule(Block blocks) : bits_(blocks), free_(blocks) {}
 
-    bool place(Block size, std::vector<Range>& runs) override;
-    void release(const std::vector<Range>& runs) override;
+    bool place(FileId file, Block size) override;
+    bool release(FileId file) override;
+    void changedRuns(std::vector<Range>& runs) const override;
 
+    [[nodiscard]] std::vector<FileRun> fileRuns() const override { return files_.fileRuns(); }
+    [[nodiscard]] std::size_t runs() const override { return files_.runs(); }
     [[nodiscard]] Block free() const override { return free_; }
     [[nodiscard]] std::size_t holes() const override { return bits_.holes(); }
     [[nodiscard]] Block largest() const override { return bits_.largest(); }
@@ -22,6 +28,10 @@ public:
 private:
     UsedBits bits_;
     Block free_;
+    RunsOfFiles files_;
+    // The runs the last release() freed, which changedRuns() gives when it came last.
+    std::vector<Range> freed_;
+    bool freedLast_ = false;
 };
 
 }  // namespace blockmodel

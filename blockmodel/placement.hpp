@@ -1,7 +1,8 @@
-// How a family of placement policies keeps its free blocks: it places an add or refuses it, takes
-// blocks back, and counts its holes. Storage (storage.hpp) keeps the files' runs around one of
-// these; each family is a structure of its own: the lowest rule's map of bits (lowest_rule.hpp),
-// the fits' holes in order (fits.hpp).
+// How a family of placement policies keeps a storage's blocks: it places an add of a file or
+// refuses it, frees a file, counts its holes, and keeps each file's blocks in the form its rule
+// works on. Storage (storage.hpp) counts the operations around one of these; each family is a
+// structure of its own: the lowest rule's map of bits (lowest_rule.hpp), the fits' holes in order
+// (fits.hpp).
 #pragma once
 
 #include <cstddef>
@@ -20,13 +21,19 @@ public:
     Placement& operator=(const Placement&) = delete;
     virtual ~Placement() = default;
 
-    // Gives an add of `size` blocks (at least 1) free blocks by the policy's rule and appends them
-    // to `runs` as runs in increasing order, each apart from the next; or refuses it, changing
-    // nothing: whether it was placed.
-    virtual bool place(Block size, std::vector<Range>& runs) = 0;
-    // The blocks of `runs`, all in use, in increasing order and apart, are free again.
-    virtual void release(const std::vector<Range>& runs) = 0;
+    // Gives `file` `size` more blocks (at least 1) by the policy's rule, or refuses them, changing
+    // nothing: whether they were placed.
+    virtual bool place(FileId file, Block size) = 0;
+    // Frees every block of `file`: whether it held any.
+    virtual bool release(FileId file) = 0;
+    // Appends the blocks the last place() or release() gave or freed to `runs`, as runs in
+    // increasing order, each apart from the next.
+    virtual void changedRuns(std::vector<Range>& runs) const = 0;
 
+    // Every run of every file, in block order.
+    [[nodiscard]] virtual std::vector<FileRun> fileRuns() const = 0;
+    // The count of those runs.
+    [[nodiscard]] virtual std::size_t runs() const = 0;
     [[nodiscard]] virtual Block free() const = 0;
     [[nodiscard]] virtual std::size_t holes() const = 0;
     [[nodiscard]] virtual Block largest() const = 0;

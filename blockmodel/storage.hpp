@@ -1,8 +1,8 @@
 // A storage area of N blocks as blocksim and the page's allocation explorer see it: files in
 // runs, an add placed by one of the policies or refused, a free, the counts of the operations and
-// the figures after each step. The free blocks are kept by the policy's family (placement.hpp); a
-// step costs about the blocks it changes plus a search among the holes, never a look at every
-// block (only the map to be shown is made block by block). What is said of a step is in
+// the figures after each step. The blocks are kept by the policy's family (placement.hpp); a step
+// costs about the blocks it changes plus a search among the holes, never a look at every block
+// (only the map to be shown is made block by block). What is said of a step is in
 // storage_words.hpp.
 #pragma once
 
@@ -21,16 +21,10 @@
 
 namespace blockmodel {
 
-// A run of a file: a maximal run of blocks holding its name.
-struct FileRun {
-    FileId file;
-    Range blocks;
-};
-
 enum class Result { placed, refused, freed, absent };
 
 // What one operation did: the blocks placed or freed, in increasing order (none for a refusal or
-// a free of a name that holds no block).
+// a free of a name that holds no block, nor when the storage keeps only counts).
 struct Step {
     Result result;
     std::vector<Range> blocks;
@@ -55,10 +49,14 @@ struct Counts {
     std::size_t refused = 0;
 };
 
+// Whether a storage's steps say which blocks they placed or freed, or only what they did: the
+// totals of millions of operations need no more.
+enum class StepBlocks { said, notSaid };
+
 class Storage {
 public:
     // `blocks` free blocks, 1 to mostBlocks, where files are placed by `policy`.
-    Storage(Block blocks, Policy policy);
+    Storage(Block blocks, Policy policy, StepBlocks stepBlocks = StepBlocks::said);
 
     [[nodiscard]] Policy policy() const { return policy_; }
     // Adds `size` blocks under `file` by the policy's rule, or refuses. The step is the
@@ -73,7 +71,7 @@ public:
     // Where the policy looks first for its next add (next fit's position; 0 for the others).
     [[nodiscard]] Block searchStart() const { return placement_->searchStart(); }
     // Every run of every file, in block order.
-    [[nodiscard]] std::vector<FileRun> fileRuns() const;
+    [[nodiscard]] std::vector<FileRun> fileRuns() const { return placement_->fileRuns(); }
     // The storage block by block: each block its file's name, or "." when free.
     [[nodiscard]] std::string map(const FileNames& names) const;
     // The same handed to write(piece) a piece at a time, a few KiB each, so that a map of
@@ -81,17 +79,11 @@ public:
     void writeMap(const FileNames& names, const std::function<void(std::string_view)>& write) const;
 
 private:
-    void addRun(FileId file, Block first, Block count);
-    void addRuns(FileId file, const std::vector<Range>& runs);
-
     Policy policy_;
     Block blocks_;
     std::unique_ptr<Placement> placement_;
-    // Each file's runs in increasing order: a free hands them over as its step, and only the map
-    // to be shown puts every file's together.
-    std::vector<std::vector<Range>> runsOf_;
-    std::size_t runCount_ = 0;  // of every file
-    Step step_;                 // the last add's or free's
+    bool saysBlocks_;
+    Step step_;  // the last add's or free's
     Counts counts_;
 };
 

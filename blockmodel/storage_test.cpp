@@ -154,6 +154,15 @@ TEST(FileNames, NumbersEachNameOnceAsTheTableGrows) {
     for (unsigned code = 0x80; code < 0x800; ++code) all.push_back(utf8(code));
     for (unsigned code = 0x4E00; code < 0x4E00 + 30000; ++code) all.push_back(utf8(code));
     for (unsigned code = 0x20000; code < 0x20000 + 5000; ++code) all.push_back(utf8(code));
+    // Sequences no name is (isName() refuses them) are numbered apart all the same: an overlong
+    // 'A', a lead byte without its follower, bytes of two ASCII names, a high byte alone; none
+    // shares a number with the character whose bits it carries.
+    for (const char* odd : {"\xC1\x81",
+                            "\xC3"
+                            "A",
+                            "ab", "Ab", "\xE4\xB8", "\xFF", "\xE0\x81\x81"})
+        all.emplace_back(odd);
+    all.push_back(std::string("\0", 1));
     FileNames names;
     for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(names.intern(all[i]), i) << all[i];
     for (std::size_t i = all.size(); i-- > 0;) {
@@ -284,6 +293,8 @@ TEST(Storage, AgreesWithThePlainRulesOnRandomWorkloads) {
         const auto maxSize = static_cast<Block>(1 + draw.below(blocks));
         for (const PolicyNames& known : policies) {
             Storage storage(blocks, known.policy);
+            // The same steps with only their counts said, as blocksim's totals take them.
+            Storage counted(blocks, known.policy, StepBlocks::notSaid);
             PlainStorage plain(blocks);
             FileNames names;
             std::size_t step = 0;
@@ -297,6 +308,9 @@ TEST(Storage, AgreesWithThePlainRulesOnRandomWorkloads) {
                 if (operation.add) {
                     const Block freeBefore = storage.figures().free;
                     const Step done = storage.add(file, operation.size);
+                    const Step& countedStep = counted.add(file, operation.size);
+                    EXPECT_EQ(countedStep.result, done.result) << where;
+                    EXPECT_TRUE(countedStep.blocks.empty()) << where;
                     std::vector<Block> taken;
                     for (const Range& range : done.blocks)
                         for (Block b = range.first; b < range.first + range.count; ++b)
@@ -311,10 +325,16 @@ TEST(Storage, AgreesWithThePlainRulesOnRandomWorkloads) {
                         EXPECT_EQ(done.blocks.size(), 1U) << where;
                     }
                 } else {
-                    storage.free(file);
+                    EXPECT_EQ(counted.free(file).result, storage.free(file).result) << where;
                     plain.free(static_cast<int>(file));
                 }
                 const Figures model = storage.figures();
+                const Figures countedOnly = counted.figures();
+                EXPECT_EQ(
+                    std::vector<std::size_t>({countedOnly.free, countedOnly.holes,
+                                              countedOnly.largest, countedOnly.runs}),
+                    std::vector<std::size_t>({model.free, model.holes, model.largest, model.runs}))
+                    << where;
                 const Figures expected = plain.figures();
                 EXPECT_EQ(storage.map(names), plain.map(names)) << where;
                 EXPECT_EQ(

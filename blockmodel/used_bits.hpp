@@ -44,6 +44,8 @@ public:
     [[nodiscard]] RunInWord runFrom(std::size_t word) const;
     // The lowest run above `run`: the next in its word, or the lowest from the next word on.
     [[nodiscard]] RunInWord runAfter(const RunInWord& run) const;
+    // The next run in `run`'s word, which has one (run.above is not 0).
+    [[nodiscard]] static RunInWord runAbove(const RunInWord& run);
     // The blocks of `taken`, free blocks of word `word`, are in use.
     void takeInWord(std::size_t word, Word taken) { markWord(word, taken, true); }
     // Blocks first to first + count - 1, all free, are in use.
@@ -133,8 +135,12 @@ inline UsedBits::RunInWord UsedBits::runFrom(std::size_t word) const {
     return usedbits::lowestRun(word, ~blockWords()[word]);
 }
 
+inline UsedBits::RunInWord UsedBits::runAbove(const RunInWord& run) {
+    return usedbits::lowestRun(run.word, run.above);
+}
+
 inline UsedBits::RunInWord UsedBits::runAfter(const RunInWord& run) const {
-    if (run.above != 0) return usedbits::lowestRun(run.word, run.above);
+    if (run.above != 0) return runAbove(run);
     return runFrom(run.word + 1);
 }
 

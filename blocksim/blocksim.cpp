@@ -96,7 +96,7 @@ std::optional<std::string> totals(console::Console& console, const Options& opti
     std::vector<blockmodel::Storage> storages;
     std::vector<Outcome> outcomes;
     for (const blockmodel::Policy policy : options.policies) {
-        storages.emplace_back(options.blocks, policy);
+        storages.emplace_back(options.blocks, policy, blockmodel::StepBlocks::notSaid);
         outcomes.push_back({policy, {}, {}});
     }
     const auto apply = [&](blockmodel::FileId file, Block size) {
