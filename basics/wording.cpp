@@ -22,7 +22,7 @@ std::string grouped(std::uint64_t value) {
 
 namespace {
 
-std::string countedAs(std::string number, std::size_t count, std::string_view thing) {
+std::string countedAs(std::string number, std::uint64_t count, std::string_view thing) {
     std::string text = std::move(number) + " " + std::string(thing);
     if (count != 1) text += thing.back() == 's' ? "es" : "s";
     return text;
@@ -30,11 +30,11 @@ std::string countedAs(std::string number, std::size_t count, std::string_view th
 
 }  // namespace
 
-std::string counted(std::size_t count, std::string_view thing) {
+std::string counted(std::uint64_t count, std::string_view thing) {
     return countedAs(decimal(count), count, thing);
 }
 
-std::string countedGrouped(std::size_t count, std::string_view thing) {
+std::string countedGrouped(std::uint64_t count, std::string_view thing) {
     return countedAs(grouped(count), count, thing);
 }
 

@@ -15,9 +15,9 @@ std::string decimal(std::uint64_t value);
 std::string grouped(std::uint64_t value);
 
 // "3 faults", "1 hit", "2 accesses": a count and its thing, plural unless one.
-std::string counted(std::size_t count, std::string_view thing);
+std::string counted(std::uint64_t count, std::string_view thing);
 // The same, the count grouped: "505,888 references".
-std::string countedGrouped(std::size_t count, std::string_view thing);
+std::string countedGrouped(std::uint64_t count, std::string_view thing);
 
 // The columns a text takes on a terminal, as wcwidth() counts them: two for a wide character (CJK,
 // Hangul, fullwidth forms, most emoji), none for a combining mark or an invisible format character,

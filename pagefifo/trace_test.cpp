@@ -116,8 +116,9 @@ TEST(Trace, RowsAreThoseOfTheSharedFifoWithThreeFrames) {
         const pagemodel::References references = pagemodel::randomReferences(40, 5, seed);
         std::string pages;
         for (const pagemodel::PageId page : references.pages) pages += references.names.name(page);
-        pagemodel::Simulation fifo(pagemodel::Policy::fifo, 3,
-                                   {references.pages, references.names.size(), seed});
+        pagemodel::Simulation fifo(
+            pagemodel::Policy::fifo, 3,
+            {references.pages, references.names.size(), pagemodel::Settings{seed}});
         std::string rows;
         for (int position = 1; !fifo.done(); ++position) {
             if (fifo.next().hit) continue;

@@ -184,7 +184,8 @@ TEST(Lackey, LongLinesAreSkippedWhole) {
                       Accesses::all),
               one);
     // Counted by how they began, in any pieces.
-    for (const std::size_t cut : {1, 100, 256, 257, 3000}) {
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{100}, std::size_t{256},
+                                  std::size_t{257}, std::size_t{3000}}) {
         LackeyReader reader(4096, Accesses::all);
         const auto ignore = [](std::uint64_t /*page*/, bool /*write*/) {};
         const std::string text = longLine + "==1==" + std::string(400, '=') + "\n" + longLine;

@@ -19,7 +19,8 @@ const std::string textbook = "7 0 1 2 0 3 0 4 2 3 0 3 2 1 2 0 1 7 0 1";
 std::size_t faultsOf(Policy policy, std::size_t frames, const std::string& text,
                      std::uint64_t seed = 0) {
     const References references = referencesOf(text);
-    return totalsOf(policy, frames, {references.pages, references.names.size(), seed}).faults;
+    return totalsOf(policy, frames, {references.pages, references.names.size(), Settings{seed}})
+        .faults;
 }
 
 TEST(Replacement, TextbookFaultCounts) {
@@ -47,7 +48,8 @@ TEST(Replacement, TextbookFaultCounts) {
 std::vector<std::string> stepsOf(Policy policy, std::size_t frames, const std::string& text,
                                  std::uint64_t seed = 0) {
     const References references = referencesOf(text);
-    Simulation simulation(policy, frames, {references.pages, references.names.size(), seed});
+    Simulation simulation(policy, frames,
+                          {references.pages, references.names.size(), Settings{seed}});
     std::vector<std::string> steps;
     while (!simulation.done()) {
         const Step<PageId> step = simulation.next();
@@ -138,7 +140,7 @@ TEST(Replacement, PropertiesOnRandomStrings) {
         const auto count = static_cast<std::size_t>(draw.below(60));
         const auto pagesDrawnFrom = static_cast<std::uint32_t>(1 + draw.below(16));
         const References references = randomReferences(count, pagesDrawnFrom, seed);
-        const Problem problem{references.pages, references.names.size(), seed};
+        const Problem problem{references.pages, references.names.size(), Settings{seed}};
         for (std::size_t frames = 1; frames <= 12; ++frames) {  // OPT counts differently beyond 8
             const std::size_t opt = totalsOf(Policy::opt, frames, problem).faults;
             for (const auto& known : policies) {

@@ -16,7 +16,8 @@ namespace {
 std::vector<std::size_t> runAFrameCount(Policy policy, std::size_t most, const References& refs) {
     std::vector<std::size_t> faults;
     for (std::size_t frames = 1; frames <= most; ++frames)
-        faults.push_back(totalsOf(policy, frames, {refs.pages, refs.names.size(), 0}).faults);
+        faults.push_back(
+            totalsOf(policy, frames, {refs.pages, refs.names.size(), Settings{}}).faults);
     return faults;
 }
 
