@@ -80,6 +80,7 @@ bool Console::refill() {
     }
     inputNext_ = 0;
     inputEnd_ = got.count;
+    receivedTotal_ += got.count;
     return true;
 }
 
@@ -111,6 +112,7 @@ Number Console::readNumber(NotNumber rest) {
     if (!isDigit(c)) {
         if (rest == NotNumber::discardEntry) discardEntry();
         if (failed()) return {Read::end, 0};
+        tellRead();
         return {Read::notNumber, 0};
     }
     std::int64_t magnitude = 0;
@@ -120,6 +122,7 @@ Number Console::readNumber(NotNumber rest) {
         ++inputNext_;
     }
     if (failed()) return {Read::end, 0};
+    tellRead();
     return {Read::value, clampedValue(magnitude, negative)};
 }
 
@@ -140,6 +143,7 @@ std::size_t Console::readChars(char* into, std::size_t count) {
         }
         inputNext_ = static_cast<std::size_t>(next - input_.data());
     }
+    if (stored > 0) tellRead();
     return stored;
 }
 
@@ -160,6 +164,7 @@ std::size_t Console::append(std::string_view text) {
         // More than the buffer holds goes straight through, after what was pending.
         if (const int error = writeAll(out_, text.data(), text.size()); error != 0)
             stop(Failure::write, error);
+        sentTotal_ += text.size();
         return outputUsed_;
     }
     const std::size_t start = outputUsed_;
@@ -206,6 +211,7 @@ void Console::send(std::size_t upTo) {
         if (const int error = writeAll(out_, output_.data() + outputSent_, upTo - outputSent_);
             error != 0)
             stop(Failure::write, error);
+        sentTotal_ += upTo - outputSent_;
         outputSent_ = upTo;
     }
     if (outputFailed() || outputSent_ == outputUsed_) outputSent_ = outputUsed_ = 0;

@@ -32,6 +32,26 @@ enum class Destination { pipe, terminal };
 // next white space, or leave every byte after the first one that cannot continue a number.
 enum class NotNumber { discardEntry, leaveRest };
 
+// How far a session has gone: the bytes it has written (those still pending included) and the
+// bytes of input it has read.
+struct Position {
+    std::uint64_t output;
+    std::uint64_t input;
+};
+
+// Told of every value a session reads (a number, a character, a run of characters) with the
+// position right after it: a grader says so after which input a program's output went wrong.
+class ReadWatcher {
+public:
+    ReadWatcher() = default;
+    ReadWatcher(const ReadWatcher&) = delete;
+    ReadWatcher& operator=(const ReadWatcher&) = delete;
+    virtual void read(Position after) = 0;
+
+protected:
+    ~ReadWatcher() = default;
+};
+
 // Bytes to be filled in place, at most `end - begin` of them, and handed over with commit().
 struct Room {
     char* begin;
@@ -77,6 +97,13 @@ public:
     // Whether a read, a write or the program has failed; nothing more is read or written then.
     [[nodiscard]] bool failed() const { return failure_ != Failure::none; }
 
+    // `watcher` hears of every value read from now on (none: nobody does).
+    void watchReads(ReadWatcher* watcher) { watcher_ = watcher; }
+    [[nodiscard]] Position position() const {
+        return {sentTotal_ + (outputUsed_ - outputSent_),
+                receivedTotal_ - (inputEnd_ - inputNext_)};
+    }
+
 private:
     friend int finish(Console& console, std::string_view program, ByteOutput& errors);
     enum class Failure { none, read, write, program };
@@ -91,6 +118,9 @@ private:
     void showEndedLines(std::size_t from);
     void send(std::size_t upTo);
     void stop(Failure failure, int error);
+    void tellRead() {
+        if (watcher_ != nullptr) watcher_->read(position());
+    }
 
     ByteInput& in_;
     ByteOutput& out_;
@@ -123,6 +153,10 @@ private:
     Buffer output_;
     std::size_t outputSent_ = 0;  // bytes before this have reached the stream
     std::size_t outputUsed_ = 0;
+
+    std::uint64_t sentTotal_ = 0;      // bytes handed to the stream
+    std::uint64_t receivedTotal_ = 0;  // bytes the stream gave
+    ReadWatcher* watcher_ = nullptr;
 };
 
 // Flushes what is left and gives the exit status: 0, or 1 with one line on `errors` saying what

@@ -1,10 +1,12 @@
 // A console's ends in memory, for a program's own code that runs a dialogue on text it already
-// has (the page runs pagefifo's reading on a session's input): a plain text as input, and an
-// output that takes every byte and keeps none. Tests act out failures with text_streams.hpp.
+// has (the page runs pagefifo's reading on a session's input, the grader the programs on a case):
+// a plain text as input, an output that keeps every byte, and one that keeps none. Tests act out
+// failures with text_streams.hpp.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "streams.hpp"
@@ -25,6 +27,20 @@ public:
 
 private:
     std::string_view text_;
+};
+
+// Takes every write whole, and keeps it.
+class StringOutput final : public ByteOutput {
+public:
+    Transfer write(const char* from, std::size_t size) override {
+        text_.append(from, size);
+        return {size, 0};
+    }
+    int waitUntilWritable() override { return 0; }
+    [[nodiscard]] const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
 };
 
 // Takes every write whole, and drops it.

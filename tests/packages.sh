@@ -22,22 +22,25 @@ for main in */main.cpp; do programs+=("${main%/main.cpp}"); done
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(release aarch64 armhf i686)
 declare -A architecture=([release]=amd64 [aarch64]=arm64 [armhf]=armhf [i686]=i386)
-# The transcript each program is run on from wherever it was installed: its first one that takes
-# no arguments and ends with status 0.
+# The transcript each program is run on from wherever it was installed: its first one that ends
+# with status 0, with its arguments if it has some.
 declare -A transcript=()
 for p in "${programs[@]}"; do
     for t in "$p"/transcripts/*.in; do
         t=${t%.in}
-        [ -e "$t.args" ] || [ -e "$t.status" ] || { transcript[$p]=${t##*/}; break; }
+        [ -e "$t.status" ] || { transcript[$p]=${t##*/}; break; }
     done
 done
 
 check_programs() {  # BIN_DIR WHERE [EMULATOR...]
-    local bin=$1 where=$2 p t
+    local bin=$1 where=$2 p t arguments
     shift 2
     for p in "${programs[@]}"; do
         t="$root/$p/transcripts/${transcript[$p]}"
-        "$@" "$bin/$p" <"$t.in" | cmp -s - "$t.out" || fail "$p from $where differs on ${transcript[$p]}"
+        arguments=()
+        [ -e "$t.args" ] && mapfile -t arguments <"$t.args"
+        "$@" "$bin/$p" "${arguments[@]}" <"$t.in" | cmp -s - "$t.out" ||
+            fail "$p from $where differs on ${transcript[$p]}"
     done
 }
 
@@ -172,6 +175,11 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
     listing=$(unzip -l "$zip")
     echo "$listing"
     for p in "${programs[@]}"; do
+        # The grader runs programs as POSIX processes: the Windows build leaves it out.
+        if [ "$p" = osgrade ]; then
+            grep -q "bin/$p.exe" <<<"$listing" && fail "$p.exe is in the .zip, which leaves it out"
+            continue
+        fi
         grep -q "bin/$p.exe" <<<"$listing" || fail "$p.exe is not in the .zip"
     done
 fi

@@ -19,8 +19,9 @@ for file in "${files[@]}"; do
         end=${end#*/}
     done
 done
-# Made by the build or by tools, or files of a library the build installs: never in the checkout.
-made='^(osdemos\.html|compile_commands\.json|CMakeCache\.txt|.*\.profraw|.*\.profdata|xterm\.(js|css)|addon-fit\.js)$'
+# Made by the build or by tools, files of a library the build installs, or reports osgrade writes
+# in its examples: never in the checkout.
+made='^(results\.json|class\.html|osdemos\.html|compile_commands\.json|CMakeCache\.txt|.*\.profraw|.*\.profdata|xterm\.(js|css)|addon-fit\.js)$'
 
 # The text of each file that may name files: a document whole, a source's comments.
 commentsOf() {
