@@ -116,6 +116,8 @@ class arraydel ok="$arraydel" missing-line-end="$submissions/missing-line-end" \
     writes-files="$submissions/writes-files" exit-three="$submissions/exit-three"
 grade arraydel --details=1
 head -n 7 "$scratch/out" >"$scratch/table"
+# In the sandbox, writes-files can write nothing in /dev/shm; without one it can, and says so.
+[ "$sandboxed" = no ] && sed -i -E 's/^writes-files +0 +0 +18 /writes-files            18             0      0 /' "$scratch/table"
 expect "arraydel class: the table" "$scratch/table" \
 'submission          passed  presentation  wrong  timeout  crash  other  of
 endless-output           0             0      0        0      0     18  18

@@ -117,11 +117,6 @@ void removeTree(int parent, const char* name,  // NOLINT(misc-no-recursion): bou
     ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-std::string temporaryRoot() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
-}
-
 // Ends every process this one adopted that is none of the programs running: what a program left
 // behind outside its process group. Ended ones may leave orphans of their own: a few rounds.
 void endOrphans() {
@@ -222,9 +217,52 @@ std::vector<std::string> environmentFor(const std::string& folder) {
 
 void removeFolder(const std::string& path) { removeTree(AT_FDCWD, path.c_str()); }
 
-Run runOnce(const std::vector<std::string>& command, std::string_view input, const Limits& limits) {
+std::string temporaryRoot() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+}
+
+namespace {
+constexpr std::string_view jobFolderPrefix = "osgrade-jobs-";
+}
+
+std::string makeJobFolder(std::string& why) {
+    std::string folder = temporaryRoot() + "/" + std::string(jobFolderPrefix) + "XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) {
+        why = std::string("cannot make a folder for the runs: ") + std::strerror(errno);
+        return "";
+    }
+    return folder;
+}
+
+bool isJobFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return !path.empty() && path.front() == '/' && slash != std::string::npos &&
+           path.compare(slash + 1, jobFolderPrefix.size(), jobFolderPrefix) == 0;
+}
+
+void emptyJobFolder(const std::string& path) {
+    if (!isJobFolder(path)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") entries.emplace_back(name);
+    }
+    for (const std::string& entry : entries) removeTree(::dirfd(dir), entry.c_str());
+    ::closedir(dir);
+}
+
+Run runOnce(const std::vector<std::string>& command, std::string_view input, const Limits& limits,
+            const std::string& root) {
     Run run;
-    std::string folder = temporaryRoot() + "/osgrade-XXXXXX";
+    std::string folder = root + "/osgrade-XXXXXX";
     if (::mkdtemp(folder.data()) == nullptr) {
         run.why = std::string("cannot make a folder to run in: ") + std::strerror(errno);
         return run;

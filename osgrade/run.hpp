@@ -33,8 +33,22 @@ struct Run {
 };
 
 // Runs `command` (a program's path and its arguments) once, `input` on its standard input and
-// then the end of it, in a fresh folder under $TMPDIR (or /tmp).
-Run runOnce(const std::vector<std::string>& command, std::string_view input, const Limits& limits);
+// then the end of it, in a fresh folder made in `root` and removed afterwards.
+Run runOnce(const std::vector<std::string>& command, std::string_view input, const Limits& limits,
+            const std::string& root);
+
+// $TMPDIR when it is an absolute path, else /tmp.
+std::string temporaryRoot();
+
+// A fresh folder for a job's runs in $TMPDIR (or /tmp), or "" and `why` says why not.
+std::string makeJobFolder(std::string& why);
+
+// Whether `path` is a folder makeJobFolder() made: only such a folder is ever emptied.
+bool isJobFolder(const std::string& path);
+
+// Removes everything in the job folder `path` but the folder itself: what a run left beside its
+// own folder is not there for the next run.
+void emptyJobFolder(const std::string& path);
 
 // The environment a program gets in `folder`: PATH, LANG=C and HOME the folder.
 std::vector<std::string> environmentFor(const std::string& folder);

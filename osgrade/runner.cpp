@@ -193,13 +193,8 @@ std::optional<Sandbox> sandboxFor(std::string_view wanted, const std::string& se
 // make theirs, a /dev and /proc of its own, ended with the job that made it; inside, this program
 // serving.
 bool Runner::start(std::string& why) {
-    const char* tmp = std::getenv("TMPDIR");
-    folder_ = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/osgrade-jobs-XXXXXX";
-    if (::mkdtemp(folder_.data()) == nullptr) {
-        why = std::string("cannot make a folder for the runs: ") + std::strerror(errno);
-        folder_.clear();
-        return false;
-    }
+    if (folder_.empty()) folder_ = makeJobFolder(why);
+    if (folder_.empty()) return false;
     std::vector<std::string> command = {sandbox_.bwrap,
                                         "--unshare-all",
                                         "--die-with-parent",
@@ -208,6 +203,8 @@ bool Runner::start(std::string& why) {
                                         "/",
                                         "/",
                                         "--dev",
+                                        "/dev",
+                                        "--remount-ro",  // no /dev/shm to fill memory with
                                         "/dev",
                                         "--proc",
                                         "/proc",
@@ -289,8 +286,14 @@ void Runner::stop() {
 
 Run Runner::run(const std::vector<std::string>& command, std::string_view input,
                 const Limits& limits) {
-    if (sandbox_.bwrap.empty()) return runOnce(command, input, limits);
     Run run;
+    if (sandbox_.bwrap.empty()) {
+        if (folder_.empty()) folder_ = makeJobFolder(run.why);
+        if (folder_.empty()) return run;
+        run = runOnce(command, input, limits, folder_);
+        emptyJobFolder(folder_);
+        return run;
+    }
     if (server_ < 0 && !start(run.why)) return run;
     const Clock::time_point sent = Clock::now();
     const auto deadline = sent + std::chrono::duration_cast<Clock::duration>(
@@ -331,7 +334,11 @@ int serve(int requests, int answers) {
             !reading.number(limits.outputBytes) || !reading.number(limits.fileBytes))
             return 1;
         limits.seconds = static_cast<double>(micros) / 1e6;
-        if (!writeMessage(answers, answerOf(runOnce(command, input, limits)))) return 1;
+        // The sandbox's only writable folder is the job's, given as TMPDIR.
+        const std::string folder = temporaryRoot();
+        const Run run = runOnce(command, input, limits, folder);
+        emptyJobFolder(folder);
+        if (!writeMessage(answers, answerOf(run))) return 1;
     }
     return 0;
 }

@@ -41,11 +41,11 @@ function report() {
     } catch (failed) {
         assert.strictEqual(failed.status, 1);
     }
-    return html;
+    return { folder, html };
 }
 
 test("the report marks each difference in place and is accessible at any width", async () => {
-    const html = report();
+    const { folder, html } = report();
     const text = fs.readFileSync(html, "utf8");
     assert.ok(!/\b(src|href)="(https?:)?\/\//.test(text), "an outside resource");
     assert.ok(text.includes("windows &lt;crlf&gt;"), "a name is text, not markup");
@@ -81,5 +81,6 @@ test("the report marks each difference in place and is accessible at any width",
         }
     } finally {
         await browser.close();
+        fs.rmSync(folder, { recursive: true, force: true });
     }
 });
