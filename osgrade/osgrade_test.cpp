@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -9,6 +12,7 @@
 #include "compare.hpp"
 #include "grade.hpp"
 #include "options.hpp"
+#include "run.hpp"
 #include "submissions.hpp"
 
 namespace osgrade {
@@ -282,6 +286,45 @@ TEST(Options, WrongCommandLinesAreSaid) {
     EXPECT_EQ(line.options.limits.seconds, 0.5);
     EXPECT_EQ(line.options.limits.outputBytes, 2U << 20U);
     EXPECT_EQ(line.options.jobs, 2U);
+}
+
+// What a program leaves in its folder is removed however it left it: folders nested deeper than a
+// stack should go, a folder without permissions, a link that points out of the folder (followed,
+// it would remove what is not the run's). And a job's folder is emptied, any other never.
+TEST(Run, ARunsFolderGoesWithAllItHolds) {
+    std::string root = temporaryRoot() + "/osgrade-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    const std::string kept = root + "/kept";
+    ASSERT_EQ(::mkdir(kept.c_str(), 0700), 0);
+    std::string why;
+    const std::string job = [&] {
+        const char* saved = std::getenv("TMPDIR");
+        const std::string before = saved != nullptr ? saved : "";
+        ::setenv("TMPDIR", root.c_str(), 1);
+        std::string made = makeJobFolder(why);
+        if (saved != nullptr)
+            ::setenv("TMPDIR", before.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        return made;
+    }();
+    ASSERT_FALSE(job.empty()) << why;
+    std::string deep = job + "/left";
+    for (int level = 0; level < 300; ++level) {
+        ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+        deep += "/d";
+    }
+    ASSERT_EQ(::symlink(kept.c_str(), (job + "/left/out").c_str()), 0);
+    ASSERT_EQ(::chmod((job + "/left").c_str(), 0), 0);
+
+    emptyJobFolder(kept);  // not a job's folder: left as it is
+    emptyJobFolder(job);
+    struct stat info {};
+    EXPECT_EQ(::stat(job.c_str(), &info), 0);
+    EXPECT_NE(::stat((job + "/left").c_str(), &info), 0);
+    EXPECT_EQ(::stat(kept.c_str(), &info), 0);
+    removeFolder(root);
+    EXPECT_NE(::stat(root.c_str(), &info), 0);
 }
 
 TEST(Submissions, PathsAreQuotedOnlyWhereAShellWouldTakeThemApart) {

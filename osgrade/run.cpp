@@ -19,9 +19,11 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -70,23 +72,80 @@ bool makePipe(Descriptor& readEnd, Descriptor& writeEnd) {
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-// rm -rf on folder `name` in the folder `parent`, through /proc/self/fd where there is one.
-void removeDeep(int parent, const char* name) {
-    const std::string path = "/proc/self/fd/" + std::to_string(parent) + "/" + name;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl("/bin/rm", "rm", "-rf", "--", path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// How deep clearFolder() goes before it moves a folder up instead: one open folder a level.
+constexpr int levelsAtOnce = 16;
+
+// Moves the folder `name` in `folder` into `top`, under a name no program could have foreseen
+// (and so taken first to keep it there), and counts it in `moved`.
+void moveUp(int folder, const char* name, int top, std::size_t& moved) {
+    static const std::uint64_t unforeseen =
+        std::random_device{}() * 0x100000001B3ULL ^ static_cast<std::uint64_t>(::getpid());
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::string away = "osgrade-moved-" + std::to_string(unforeseen) + "-" +
+                                 std::to_string(moved + static_cast<std::size_t>(attempt));
+        struct stat there {};
+        if (::fstatat(top, away.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (::renameat(folder, name, top, away.c_str()) == 0) {
+            moved += static_cast<std::size_t>(attempt) + 1;
+            return;
+        }
     }
-    if (pid > 0) ::waitpid(pid, nullptr, 0);
 }
 
-// Removes `name` in the folder `parent` and all below it, following no link, making each folder
-// writable first (a program may have taken that away). A program may also have made folders
-// deeper than a stack should go: below `depthLeft` levels, what is left is rm's, which goes as
-// deep as there are folders.
-void removeTree(int parent, const char* name,  // NOLINT(misc-no-recursion): bounded by depthLeft
-                int depthLeft = 64) {
+// Removes all it can in the open folder `folder`, following no link and making each folder
+// writable first (a program may have taken that away). `levels` below it, a folder that is not
+// empty is moved into `top` under a new name instead (`moved` counts them), for the next pass:
+// folders nested deeper than any stack go too, and each folder's entries are read once a pass.
+void clearFolder(int folder, int top, int levels,  // NOLINT(misc-no-recursion): levels bound it
+                 std::size_t& moved) {
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (dir == nullptr) {
+        if (copy >= 0) ::close(copy);
+        return;
+    }
+    ::rewinddir(dir);  // the copy shares its offset with `folder`, which an earlier pass read
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        struct stat info {};
+        if (name == "." || name == ".." ||
+            ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(info.st_mode)) {
+            ::unlinkat(folder, entry->d_name, 0);
+            continue;
+        }
+        ::fchmodat(folder, entry->d_name, S_IRWXU, 0);
+        if (::unlinkat(folder, entry->d_name, AT_REMOVEDIR) == 0) continue;
+        if (levels == 0) {
+            moveUp(folder, entry->d_name, top, moved);
+            continue;
+        }
+        const int inner = ::openat(folder, entry->d_name, folderFlags);
+        if (inner < 0) continue;
+        clearFolder(inner, top, levels - 1, moved);
+        ::close(inner);
+        ::unlinkat(folder, entry->d_name, AT_REMOVEDIR);
+    }
+    ::closedir(dir);
+}
+
+// Removes all in the folder `name` in the folder `parent` as clearFolder() does, in passes until
+// a pass moves nothing up.
+void clearInPasses(int parent, const char* name) {
+    const int top = ::openat(parent, name, folderFlags);
+    if (top < 0) return;
+    for (std::size_t moved = 0, before = 1; moved != before;) {
+        before = moved;
+        clearFolder(top, top, levelsAtOnce, moved);
+    }
+    ::close(top);
+}
+
+// Removes `name` in the folder `parent` and all below it.
+void removeTree(int parent, const char* name) {
     struct stat info {};
     if (::fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
     if (!S_ISDIR(info.st_mode)) {
@@ -95,25 +154,7 @@ void removeTree(int parent, const char* name,  // NOLINT(misc-no-recursion): bou
     }
     ::fchmodat(parent, name, S_IRWXU, 0);
     if (::unlinkat(parent, name, AT_REMOVEDIR) == 0) return;
-    if (depthLeft == 0) {
-        removeDeep(parent, name);
-        return;
-    }
-    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        if (DIR* dir = ::fdopendir(fd); dir != nullptr) {
-            std::vector<std::string> entries;
-            while (const dirent* entry = ::readdir(dir)) {
-                const std::string_view entryName = entry->d_name;
-                if (entryName != "." && entryName != "..") entries.emplace_back(entryName);
-            }
-            for (const std::string& entry : entries)
-                removeTree(::dirfd(dir), entry.c_str(), depthLeft - 1);
-            ::closedir(dir);
-        } else {
-            ::close(fd);
-        }
-    }
+    clearInPasses(parent, name);
     ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
@@ -242,21 +283,7 @@ bool isJobFolder(const std::string& path) {
 }
 
 void emptyJobFolder(const std::string& path) {
-    if (!isJobFolder(path)) return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return;
-    }
-    std::vector<std::string> entries;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") entries.emplace_back(name);
-    }
-    for (const std::string& entry : entries) removeTree(::dirfd(dir), entry.c_str());
-    ::closedir(dir);
+    if (isJobFolder(path)) clearInPasses(AT_FDCWD, path.c_str());
 }
 
 Run runOnce(const std::vector<std::string>& command, std::string_view input, const Limits& limits,
