@@ -7,6 +7,7 @@
 #include "cases.hpp"
 #include "harness.hpp"
 #include "memory_streams.hpp"
+#include "messages.hpp"
 #include "report.hpp"
 
 namespace {
@@ -47,11 +48,34 @@ std::string written(Write write) {
 
 }  // namespace
 
+// Bytes read as a message between osgrade and its server are a whole one or refused, and one
+// that is read says the same again when written.
+void readAsMessages(std::string_view bytes) {
+    using namespace osgrade;
+    Run run;
+    if (readAnswer(bytes, run)) {
+        Run again;
+        if (!readAnswer(answerBytes(run), again) || again.output != run.output ||
+            again.errors != run.errors || again.why != run.why || again.code != run.code ||
+            again.ending != run.ending)
+            std::abort();
+    }
+    Request request;
+    if (readRequest(bytes, request)) {
+        Request again;
+        if (!readRequest(requestBytes(request), again) || again.command != request.command ||
+            again.input != request.input)
+            std::abort();
+    }
+}
+
 // Whatever bytes a submission writes, the grader judges them and every report tells them in valid
 // UTF-8, the difference found where the bytes first differ. The first byte chooses the exercise
-// and one of its named cases; the rest is the submission's output, each way a run can end.
+// and one of its named cases; the rest is the submission's output, each way a run can end. The
+// same bytes are also read as the messages of osgrade and its server.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
+    readAsMessages(fuzzing::bytes(data, size));
     using namespace osgrade;
     const auto exercise = static_cast<Exercise>(data[0] % 3);
     const std::vector<Case> named = namedCases(exercise);

@@ -11,6 +11,7 @@
 #include "cases.hpp"
 #include "compare.hpp"
 #include "grade.hpp"
+#include "messages.hpp"
 #include "options.hpp"
 #include "run.hpp"
 #include "submissions.hpp"
@@ -325,6 +326,47 @@ TEST(Run, ARunsFolderGoesWithAllItHolds) {
     EXPECT_EQ(::stat(kept.c_str(), &info), 0);
     removeFolder(root);
     EXPECT_NE(::stat(root.c_str(), &info), 0);
+}
+
+// What the server and osgrade say to each other comes back as it went, and nothing that is not
+// a whole message is read as one: every piece of one, one with a byte more, a length past the end.
+TEST(Messages, ComeBackAsTheyWentAndNothingElseIsTakenForOne) {
+    osgrade::Run run;
+    run.ending = Ending::tooMuchOutput;
+    run.code = -3;
+    run.output = std::string("a\0b\xff", 4);
+    run.errors = "oops";
+    run.seconds = 1.25;
+    const std::string answer = answerBytes(run);
+    osgrade::Run back;
+    ASSERT_TRUE(readAnswer(answer, back));
+    EXPECT_EQ(back.ending, run.ending);
+    EXPECT_EQ(back.code, run.code);
+    EXPECT_EQ(back.output, run.output);
+    EXPECT_EQ(back.errors, run.errors);
+    EXPECT_DOUBLE_EQ(back.seconds, run.seconds);
+
+    const Request request{{"/bin/sh", "-c", "x"}, "7\na b\n", Limits{0.5, 64, 1000, 2000}};
+    const std::string asked = requestBytes(request);
+    Request heard;
+    ASSERT_TRUE(readRequest(asked, heard));
+    EXPECT_EQ(heard.command, request.command);
+    EXPECT_EQ(heard.input, request.input);
+    EXPECT_DOUBLE_EQ(heard.limits.seconds, 0.5);
+    EXPECT_EQ(heard.limits.outputBytes, 1000U);
+
+    for (std::size_t size = 0; size < answer.size(); ++size)
+        EXPECT_FALSE(readAnswer(answer.substr(0, size), back)) << size;
+    for (std::size_t size = 0; size < asked.size(); ++size)
+        EXPECT_FALSE(readRequest(asked.substr(0, size), heard)) << size;
+    EXPECT_FALSE(readAnswer(answer + "x", back));
+    EXPECT_FALSE(readRequest(asked + "x", heard));
+    std::string pastTheEnd = answer;
+    pastTheEnd[16] = '\xff';  // the output's length
+    EXPECT_FALSE(readAnswer(pastTheEnd, back));
+    std::string noWords = asked;
+    noWords[0] = '\0';
+    EXPECT_FALSE(readRequest(noWords, heard));
 }
 
 TEST(Submissions, PathsAreQuotedOnlyWhereAShellWouldTakeThemApart) {

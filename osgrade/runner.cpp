@@ -14,10 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+
+#include "messages.hpp"
 
 namespace osgrade {
 namespace {
@@ -30,48 +33,6 @@ constexpr int answersFd = 4;
 // How long past a run's own limit its answer is waited for before the server is given up.
 constexpr double answerGrace = 5;
 
-// A message: numbers and strings, each string its length first.
-class Message {
-public:
-    void number(std::uint64_t value) {
-        for (int i = 0; i < 8; ++i)
-            bytes_.push_back(static_cast<char>(value >> (8U * static_cast<unsigned>(i))));
-    }
-    void text(std::string_view value) {
-        number(value.size());
-        bytes_.append(value);
-    }
-    [[nodiscard]] const std::string& bytes() const { return bytes_; }
-
-private:
-    std::string bytes_;
-};
-
-// Reads the parts of a message in turn, from the bytes of a whole one.
-class Reading {
-public:
-    explicit Reading(std::string_view bytes) : bytes_(bytes) {}
-    bool number(std::uint64_t& value) {
-        if (bytes_.size() < 8) return false;
-        value = 0;
-        for (int i = 7; i >= 0; --i)
-            value = value << 8U | static_cast<unsigned char>(bytes_[static_cast<std::size_t>(i)]);
-        bytes_.remove_prefix(8);
-        return true;
-    }
-    bool text(std::string& value) {
-        std::uint64_t size = 0;
-        if (!number(size) || size > bytes_.size()) return false;
-        const auto length = static_cast<std::size_t>(size);  // within bytes_, checked above
-        value.assign(bytes_.substr(0, length));
-        bytes_.remove_prefix(length);
-        return true;
-    }
-
-private:
-    std::string_view bytes_;
-};
-
 bool writeWhole(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
@@ -82,9 +43,11 @@ bool writeWhole(int fd, std::string_view bytes) {
     return true;
 }
 
-// A whole message (its length first) from `fd`, waiting at most until `deadline` (none: for
-// ever); false at its end, on an error, or past the deadline.
-bool readMessage(int fd, std::string& message, std::optional<Clock::time_point> deadline) {
+// A whole message (its length first, 8 bytes, least significant first) from `fd`, waiting at
+// most until `deadline` (none: for ever); false at its end, on an error, past the deadline, or
+// when it would be longer than `most` bytes.
+bool readMessage(int fd, std::string& message, std::optional<Clock::time_point> deadline,
+                 std::uint64_t most) {
     const auto readSome = [&](char* into, std::size_t size) {
         while (size > 0) {
             if (deadline) {
@@ -106,55 +69,19 @@ bool readMessage(int fd, std::string& message, std::optional<Clock::time_point> 
     std::array<char, 8> length{};
     if (!readSome(length.data(), length.size())) return false;
     std::uint64_t size = 0;
-    Reading(std::string_view(length.data(), length.size())).number(size);
-    if (size > (std::uint64_t{1} << 40U)) return false;
+    for (std::size_t i = length.size(); i-- > 0;)
+        size = size << 8U | static_cast<unsigned char>(length[i]);
+    if (size > most) return false;
     message.resize(static_cast<std::size_t>(size));
     return readSome(message.data(), message.size());
 }
 
-bool writeMessage(int fd, const Message& message) {
-    Message framed;
-    framed.text(message.bytes());
-    return writeWhole(fd, framed.bytes());
-}
-
-Message requestOf(const std::vector<std::string>& command, std::string_view input,
-                  const Limits& limits) {
-    Message request;
-    request.number(command.size());
-    for (const std::string& word : command) request.text(word);
-    request.text(input);
-    request.number(static_cast<std::uint64_t>(limits.seconds * 1e6));
-    request.number(limits.memoryMiB);
-    request.number(limits.outputBytes);
-    request.number(limits.fileBytes);
-    return request;
-}
-
-Message answerOf(const Run& run) {
-    Message answer;
-    answer.number(static_cast<std::uint64_t>(run.ending));
-    answer.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(run.code)));
-    answer.text(run.output);
-    answer.text(run.errors);
-    answer.number(static_cast<std::uint64_t>(run.seconds * 1e6));
-    answer.text(run.why);
-    return answer;
-}
-
-bool readAnswer(std::string_view bytes, Run& run) {
-    Reading reading(bytes);
-    std::uint64_t ending = 0;
-    std::uint64_t code = 0;
-    std::uint64_t micros = 0;
-    if (!reading.number(ending) || ending > static_cast<std::uint64_t>(Ending::notStarted) ||
-        !reading.number(code) || !reading.text(run.output) || !reading.text(run.errors) ||
-        !reading.number(micros) || !reading.text(run.why))
-        return false;
-    run.ending = static_cast<Ending>(ending);
-    run.code = static_cast<int>(static_cast<std::int64_t>(code));
-    run.seconds = static_cast<double>(micros) / 1e6;
-    return true;
+bool writeMessage(int fd, std::string_view message) {
+    std::string framed(8, '\0');
+    for (std::size_t i = 0; i < 8; ++i)
+        framed[i] = static_cast<char>(static_cast<std::uint64_t>(message.size()) >> (8U * i));
+    framed.append(message);
+    return writeWhole(fd, framed);
 }
 
 std::string bwrapPath() {
@@ -299,8 +226,10 @@ Run Runner::run(const std::vector<std::string>& command, std::string_view input,
     const auto deadline = sent + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(limits.seconds + answerGrace));
     std::string answer;
-    if (writeMessage(requests_, requestOf(command, input, limits)) &&
-        readMessage(answers_, answer, deadline) && readAnswer(answer, run))
+    // An answer holds the output, at most its limit, and a little more.
+    const std::uint64_t most = limits.outputBytes + (std::uint64_t{1} << 20U);
+    if (writeMessage(requests_, requestBytes({command, std::string(input), limits})) &&
+        readMessage(answers_, answer, deadline, most) && readAnswer(answer, run))
         return run;
     // The server is gone: ended by what it ran, or out of time. The run is what ended it.
     const bool late = Clock::now() >= deadline;
@@ -320,25 +249,14 @@ int serve(int requests, int answers) {
     adoptOrphans();
     ::fcntl(requests, F_SETFD, FD_CLOEXEC);
     ::fcntl(answers, F_SETFD, FD_CLOEXEC);
-    for (std::string message; readMessage(requests, message, std::nullopt);) {
-        Reading reading(message);
-        std::uint64_t count = 0;
-        if (!reading.number(count) || count == 0 || count > 4096) return 1;
-        std::vector<std::string> command(static_cast<std::size_t>(count));
-        for (std::string& word : command)
-            if (!reading.text(word)) return 1;
-        std::string input;
-        std::uint64_t micros = 0;
-        Limits limits;
-        if (!reading.text(input) || !reading.number(micros) || !reading.number(limits.memoryMiB) ||
-            !reading.number(limits.outputBytes) || !reading.number(limits.fileBytes))
-            return 1;
-        limits.seconds = static_cast<double>(micros) / 1e6;
+    for (std::string message; readMessage(requests, message, std::nullopt, mostMessageBytes);) {
+        Request request;
+        if (!readRequest(message, request)) return 1;
         // The sandbox's only writable folder is the job's, given as TMPDIR.
         const std::string folder = temporaryRoot();
-        const Run run = runOnce(command, input, limits, folder);
+        const Run run = runOnce(request.command, request.input, request.limits, folder);
         emptyJobFolder(folder);
-        if (!writeMessage(answers, answerOf(run))) return 1;
+        if (!writeMessage(answers, answerBytes(run))) return 1;
     }
     return 0;
 }
