@@ -39,11 +39,14 @@ leftChildren() {
 mkdir -p "$scratch/tmp" "$outside"
 rm -f "$outside/written-by-a-submission"
 export TMPDIR=$scratch/tmp
+# Programs built with the sanitizers reserve terabytes of address space: no limit for them.
+memory=()
+[ -n "${SANITIZED:-}" ] && memory=(--memory=0)
 grade() {  # EXERCISE OPTION...
     local exercise=$1
     shift
     (cd "$scratch" && "$osgrade" "$exercise" --each="$exercise" --random=5 --time=0.5 -j 2 \
-        --csv="$exercise.csv" "$@") >"$scratch/out" 2>"$scratch/err"
+        --csv="$exercise.csv" "${memory[@]}" "$@") >"$scratch/out" 2>"$scratch/err"
     status=$?
 }
 
@@ -160,7 +163,7 @@ one-block-more: 18 of 24 cases failed
 # Our own programs pass every case, the mended ones too.
 for program in blockalloc pagefifo arraydel; do
     eval "own=\$$program"
-    "$osgrade" "$program" "$own" --mended >"$scratch/out" 2>&1
+    "$osgrade" "$program" "$own" --mended "${memory[@]}" >"$scratch/out" 2>&1
     if [ $? -eq 0 ]; then pass "$program passes every case"; else fail "$program: $(cat "$scratch/out")"; fi
 done
 exit $failed

@@ -119,8 +119,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments, unsigned
         options.limits.seconds = *seconds;
     }
     if (memory) {
-        const auto mib = basics::wholeNumber(args::get(memory), 16, 1U << 20U);
-        if (!mib) return usageError(notInRange("--memory", 16, 1U << 20U, args::get(memory)));
+        // 0: no limit, for runtimes (Java's, Go's, the sanitizers') that reserve far more address
+        // space than they use.
+        const auto mib = args::get(memory) == "0"
+                             ? std::optional<std::uint64_t>(0)
+                             : basics::wholeNumber(args::get(memory), 16, 1U << 20U);
+        if (!mib)
+            return usageError("--memory wants 0 (no limit) or a number from 16 to 1048576, not " +
+                              quoted(args::get(memory)));
         options.limits.memoryMiB = *mib;
     }
     if (maxOutput) {

@@ -40,7 +40,7 @@ const char* const help =
     "      --case=NAME       only that case; with --input or --expected, write its\n"
     "                        input or its expected output instead\n"
     "      --time=SECONDS    wall and CPU time of a run (default 2)\n"
-    "      --memory=MIB      address space of a run (default 512)\n"
+    "      --memory=MIB      address space of a run (default 512; 0: no limit)\n"
     "      --max-output=BYTES  output of a run, K, M or G allowed (default 16M; also\n"
     "                        at most 64 times the expected and at least 1M)\n"
     "      --sandbox=HOW     auto (bwrap where it works, the default), bwrap or none\n"

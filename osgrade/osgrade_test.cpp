@@ -271,6 +271,8 @@ TEST(Options, WrongCommandLinesAreSaid) {
         {{"pagefifo", "-j", "0", "x"}, "-j wants a number from 1 to 256, not '0'"},
         {{"pagefifo", "--max-output=2T", "x"},
          "--max-output wants bytes (or K, M or G of them) from 1 to 1T, not '2T'"},
+        {{"pagefifo", "--memory=8", "x"},
+         "--memory wants 0 (no limit) or a number from 16 to 1048576, not '8'"},
         {{"pagefifo", "--sandbox=docker", "x"}, "--sandbox is auto, bwrap or none, not 'docker'"},
         {{"pagefifo", "--run=python3", "x"}, "--run wants {} where the submission's path goes"},
         {{"pagefifo", "--gradescope=r.json", "a", "b"},
@@ -282,9 +284,10 @@ TEST(Options, WrongCommandLinesAreSaid) {
         EXPECT_EQ(line.error, c.error);
     }
     const CommandLine line =
-        parseCommandLine({"arraydel", "--time=0.5", "--max-output=2M", "--mended", "a"}, 2);
+        parseCommandLine({"arraydel", "--time=0.5", "--max-output=2M", "--memory=0", "a"}, 2);
     ASSERT_EQ(line.request, cli::Request::run);
     EXPECT_EQ(line.options.limits.seconds, 0.5);
+    EXPECT_EQ(line.options.limits.memoryMiB, 0U);
     EXPECT_EQ(line.options.limits.outputBytes, 2U << 20U);
     EXPECT_EQ(line.options.jobs, 2U);
 }

@@ -209,8 +209,9 @@ struct Pointers {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     const auto cpu = static_cast<rlim_t>(std::ceil(limits.seconds));
     const rlimit cpuLimit{cpu, cpu + 1};
-    const rlimit memoryLimit{static_cast<rlim_t>(limits.memoryMiB) << 20U,
-                             static_cast<rlim_t>(limits.memoryMiB) << 20U};
+    const rlim_t memory =
+        limits.memoryMiB == 0 ? RLIM_INFINITY : static_cast<rlim_t>(limits.memoryMiB) << 20U;
+    const rlimit memoryLimit{memory, memory};
     const rlimit fileLimit{static_cast<rlim_t>(limits.fileBytes),
                            static_cast<rlim_t>(limits.fileBytes)};
     const rlimit noCore{0, 0};
