@@ -11,11 +11,12 @@ if(NOT OSDEMOS_TARGET)
 endif()
 
 # The target's processor for CMake, its name for qemu-user, its architecture for Debian, and the
-# libgcc-s1 its programs need (GCC_3.5 on 32-bit ARM, for the unwinder; GCC_3.0 elsewhere).
+# libgcc-s1 its programs need (GCC_3.5 on 32-bit ARM, for the unwinder; GCC_7.0.0 on i686, for
+# osgrade's signed 64-bit division, __divmoddi4; GCC_3.0 elsewhere).
 set(targets
     "aarch64-linux-gnu:aarch64:aarch64:arm64:3.0"
     "arm-linux-gnueabihf:armv7:arm:armhf:3.5"
-    "i686-linux-gnu:i686:i386:i386:3.0"
+    "i686-linux-gnu:i686:i386:i386:7.0.0"
     "s390x-linux-gnu:s390x:s390x:s390x:3.0")
 foreach(target IN LISTS targets)
     string(REPLACE ":" ";" fields "${target}")
