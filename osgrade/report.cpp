@@ -97,6 +97,7 @@ body { font-family: system-ui, sans-serif; margin: 0; padding: 1rem; color: #1d1
 main { max-width: 72rem; margin: 0 auto; }
 h1 { font-size: 1.4rem; } h2 { font-size: 1.2rem; margin-top: 2rem; } h3 { font-size: 1rem; margin: 0.5rem 0; }
 table { border-collapse: collapse; }
+caption { text-align: left; }
 th, td { border: 1px solid #8a8a85; padding: 0.2rem 0.5rem; text-align: right; }
 th:first-child, td:first-child { text-align: left; }
 .scroll { overflow-x: auto; max-width: 100%; }
