@@ -122,9 +122,9 @@ async function chartDraw(page, refs) {
         window.osdemos.drawChart(svg, {
             xs: replay.chart.frames,
             rows: replay.chart.faults,
+            titles: replay.policies.map((p) => p.title),
             xName: "frames",
             yName: "faults",
-            describe: (p, i) => `${replay.policies[p].title}, ${i + 1} frames`,
         });
         await drawnFrame();
         if (replay.chart.frames.length !== 20)
