@@ -29,10 +29,17 @@ class() {  # EXERCISE NAME=FILE...
 }
 
 # The processes a submission left running ("sleep 313", "sleep 314"), by /proc: no procps needed.
+# leaves-a-child's children sleep for a time that no other run of this test uses, so that a run
+# beside this one (another build's, or a bare root's) is neither taken for this one's nor ended.
+sleeps=$((100000 + ($$ % 100000) * 2))
+sed "s/sleep 313/sleep $sleeps/; s/sleep 314/sleep $((sleeps + 1))/" \
+    "$submissions/leaves-a-child" >"$scratch/leaves-a-child"
+chmod +x "$scratch/leaves-a-child"
 leftChildren() {
     local cmdline
     for cmdline in /proc/[0-9]*/cmdline; do
-        tr '\0' ' ' <"$cmdline" 2>/dev/null | grep -q '^sleep 31[34] $' && basename "$(dirname "$cmdline")"
+        tr '\0' ' ' <"$cmdline" 2>/dev/null | grep -qE "^sleep ($sleeps|$((sleeps + 1))) \$" &&
+            basename "$(dirname "$cmdline")"
     done
 }
 
@@ -51,7 +58,7 @@ grade() {  # EXERCISE OPTION...
 }
 
 class pagefifo ok="$pagefifo" crlf="$submissions/crlf" fifo-newest="$fifo_newest" \
-    leaves-a-child="$submissions/leaves-a-child" endless-loop="$submissions/endless-loop" \
+    leaves-a-child="$scratch/leaves-a-child" endless-loop="$submissions/endless-loop" \
     loops-after-input="$submissions/loops-after-input"
 mkdir "$scratch/pagefifo/two-programs" "$scratch/pagefifo/none"
 cp "$pagefifo" "$scratch/pagefifo/two-programs/a.out"
@@ -101,7 +108,7 @@ esac
 # Nothing a run started outlives it: not a child in its process group, not one that left it; and
 # no folder of a run is left. Without a sandbox too.
 for sandbox in auto none; do
-    class pagefifo leaves-a-child="$submissions/leaves-a-child"
+    class pagefifo leaves-a-child="$scratch/leaves-a-child"
     grade pagefifo --sandbox="$sandbox"
     sleep 0.2
     left=$(leftChildren)

@@ -91,7 +91,10 @@ echo "front door: ./run blockalloc set up, built and answered the session in ${s
 
 start=$(seconds)
 in_root "./run test" >"$root/test.log" 2>&1 || {
-    tail -n 60 "$root/test.log"
+    # What each failed test printed, then the end of the run.
+    awk '/\*\*\*(Failed|Timeout|Exception)/ { show = 1 } /^ *Start [0-9]+:/ { show = 0 } show' \
+        "$root/test.log" | head -n 200
+    tail -n 30 "$root/test.log"
     echo "front door: ./run test failed" >&2
     exit 1
 }
