@@ -136,7 +136,9 @@ missing-line-end         0            18      0        0      0      0  18
 ok                      18             0      0        0      0      0  18
 segmentation-fault       0             0      0        0     18      0  18
 writes-files            18             0      0        0      0      0  18'
-grep -E '^  position-0: ' "$scratch/out" >"$scratch/detail"
+# Each faulty submission's first failure (writes-files' is none in the sandbox, and without one
+# only that it could write in /dev/shm).
+awk '/^[^ ]/ { who = $1 } /^  position-0: / && who != "writes-files:"' "$scratch/out" >"$scratch/detail"
 expect "arraydel class: each fault told" "$scratch/detail" \
 '  position-0: too much output: more than 1 MiB; its output differs at byte 26, line 1, column 26, before any input was read
   position-0: exit 3, where 0 was expected; the output is right
