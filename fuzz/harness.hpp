@@ -60,10 +60,24 @@ inline bool asksForMuch(std::string_view line) {
     return false;
 }
 
+// Whether `text` is whole lines, each starting "PROGRAM: ": what a program says of its own on
+// standard error (nothing at all is such a text too).
+inline bool onlyLinesOf(std::string_view program, std::string_view text) {
+    const std::string prefix = std::string(program) + ": ";
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos || text.substr(0, end).rfind(prefix, 0) != 0)
+            return false;
+        text.remove_prefix(end + 1);
+    }
+    return true;
+}
+
 // A command-line program, run(arguments, streams), on the fuzzer's bytes: the first line is its
 // command line, the rest its standard input. A wrong command line or operation writes only on
 // standard error, starting "PROGRAM: ", with status 2; anything else ends with status 0 (the
-// output is memory) and writes nothing on standard error.
+// output is memory) and writes on standard error at most notes of its own, each a line starting
+// "PROGRAM: " (input that looks binary, lines of a trace skipped).
 template <typename Run>
 int runCommandLine(std::string_view program, const std::uint8_t* data, std::size_t size, Run run) {
     const std::string_view input = bytes(data, size);
@@ -82,7 +96,7 @@ int runCommandLine(std::string_view program, const std::uint8_t* data, std::size
             std::abort();
         return 0;
     }
-    if (status != 0 || !errors.text.empty()) std::abort();
+    if (status != 0 || !onlyLinesOf(program, errors.text)) std::abort();
     return 0;
 }
 
