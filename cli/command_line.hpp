@@ -3,6 +3,7 @@
 // own work: help, version, the hint for typed input, memory that runs out, and the exit status.
 #pragma once
 
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ struct CommandLine {
     Options options;
     std::string error;  // for usageError: what was wrong, one line without its line end
 };
+
+// "--blocks wants a number from 1 to 2147483647, not 'x'": a number option given outside its range.
+inline std::string notInRange(std::string_view option, std::uint64_t least, std::uint64_t most,
+                              const std::string& given) {
+    return std::string(option) + " wants a number from " + std::to_string(least) + " to " +
+           std::to_string(most) + ", not " + basics::quoted(given);
+}
 
 template <typename Options>
 CommandLine<Options> usageError(std::string_view error) {

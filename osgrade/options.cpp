@@ -16,11 +16,7 @@ using basics::quoted;
 
 CommandLine usageError(std::string_view error) { return cli::usageError<Options>(error); }
 
-std::string notInRange(std::string_view option, std::uint64_t least, std::uint64_t most,
-                       const std::string& given) {
-    return std::string(option) + " wants a number from " + std::to_string(least) + " to " +
-           std::to_string(most) + ", not " + quoted(given);
-}
+using cli::notInRange;
 
 // Seconds as a decimal number: "2", "0.5".
 std::optional<double> secondsOf(const std::string& text) {

@@ -135,8 +135,7 @@ bool parseRuleSetting(args::ValueFlag<std::string>& flag, std::string_view optio
     if (!flag) return true;
     const std::optional<std::uint64_t> read = basics::wholeNumber(args::get(flag), least, most);
     if (!read) {
-        error = std::string(option) + " wants a number from " + std::to_string(least) + " to " +
-                std::to_string(most) + ", not " + basics::quoted(args::get(flag));
+        error = cli::notInRange(option, least, most, args::get(flag));
         return false;
     }
     const std::string readers = readersOf(options.policies, setting);
