@@ -57,11 +57,11 @@
             for (let s = first; s < last; ++s) cells.push(cell(s));
             return cells;
         };
-        // What the frame holds beside its page, under it: "R1 M0 5 age 3".
+        // What the frame holds beside its page, under it: "R=1 M=0 #5 age 3".
         const state = (s, f) => {
             const parts = [];
-            if (policy.referenced) parts.push(`R${slotAt(policy.referenced, k, s, f)}`);
-            if (policy.modified) parts.push(`M${slotAt(policy.modified, k, s, f)}`);
+            if (policy.referenced) parts.push(`R=${slotAt(policy.referenced, k, s, f)}`);
+            if (policy.modified) parts.push(`M=${slotAt(policy.modified, k, s, f)}`);
             if (policy.counter) parts.push(`#${slotAt(policy.counter, k, s, f)}`);
             if (policy.age) parts.push(`age ${slotAt(policy.age, k, s, f)}`);
             return parts.length === 0

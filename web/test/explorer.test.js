@@ -83,8 +83,8 @@ test("a grid shows each frame, each fault and hit by a symbol, and each victim",
 test("Clock's grid gives the use bits and the hand, and predicting it says why", async () => {
     const page = await open("#explore?refs=1,2,3,2,4&frames=2&policies=clock&step=4");
     assert.deepStrictEqual(await rowsOf(page, "#grids .grid tbody"), [
-        "Frame 1|1, R1|1, R1|3, R1|3, R1|3, R0",
-        "Frame 2||2, R1|2, R0|2, R1|4, R1",
+        "Frame 1|1, R=1|1, R=1|3, R=1|3, R=1|3, R=0",
+        "Frame 2||2, R=1|2, R=0|2, R=1|4, R=1",
         "Hand|1|1|2|2|1",
         "Result|✗fault|✗fault|✗fault|✓hit|✗fault",
         "Victim|||1||2",
@@ -583,9 +583,9 @@ test("the policies of R and M: settings, what decides, write-backs, and why", as
     const rows = await rowsOf(page, "#grids .grid");
     assert.deepStrictEqual(rows.slice(1, 5), [
         "Page|1|2*, written|3|1|4*, written|2|5|1*, written|2|3|4|5*, written",
-        "Frame 1|1, R1 M0|1, R0 M0|1, R0 M0|1, R0 M0|4*, dirty, R1 M1|4*, dirty, R0 M1|4*, dirty, R0 M1|4*, dirty, R0 M1|4*, dirty, R0 M1|3, R0 M0|3, R0 M0|5*, dirty, R0 M1",
-        "Frame 2||2*, dirty, R0 M1|2*, dirty, R0 M1|2*, dirty, R0 M1|2*, dirty, R0 M1|2*, dirty, R0 M1|2*, dirty, R0 M1|1*, dirty, R0 M1|1*, dirty, R0 M1|1*, dirty, R0 M1|1*, dirty, R0 M1|1*, dirty, R0 M1",
-        "Frame 3|||3, R1 M0|3, R0 M0|3, R0 M0|3, R0 M0|5, R1 M0|5, R0 M0|2, R1 M0|2, R0 M0|4, R1 M0|4, R0 M0",
+        "Frame 1|1, R=1 M=0|1, R=0 M=0|1, R=0 M=0|1, R=0 M=0|4*, dirty, R=1 M=1|4*, dirty, R=0 M=1|4*, dirty, R=0 M=1|4*, dirty, R=0 M=1|4*, dirty, R=0 M=1|3, R=0 M=0|3, R=0 M=0|5*, dirty, R=0 M=1",
+        "Frame 2||2*, dirty, R=0 M=1|2*, dirty, R=0 M=1|2*, dirty, R=0 M=1|2*, dirty, R=0 M=1|2*, dirty, R=0 M=1|2*, dirty, R=0 M=1|1*, dirty, R=0 M=1|1*, dirty, R=0 M=1|1*, dirty, R=0 M=1|1*, dirty, R=0 M=1|1*, dirty, R=0 M=1",
+        "Frame 3|||3, R=1 M=0|3, R=0 M=0|3, R=0 M=0|3, R=0 M=0|5, R=1 M=0|5, R=0 M=0|2, R=1 M=0|2, R=0 M=0|4, R=1 M=0|4, R=0 M=0",
     ]);
     const victims = await page.$$eval("#grids .victim td", (cells) =>
         cells.map((cell) => cell.textContent),
